@@ -1,0 +1,149 @@
+// PNG file input and output through libpng's simplified-free classic API.
+//
+// libpng reports errors by longjmp; each function keeps every object that must
+// be released across the jump in volatile-safe storage declared before setjmp.
+#include "png_io.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+void SetWhy(char *why, std::size_t whySize, const char *text) {
+    if (why && whySize) std::snprintf(why, whySize, "%s", text);
+}
+
+struct ErrorSink {
+    char message[128];
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto *sink = static_cast<ErrorSink *>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize) {
+    out = DecodedPng{};
+    FILE *file = std::fopen(path, "rb");
+    if (!file) {
+        SetWhy(why, whySize, std::strerror(errno));
+        return false;
+    }
+    unsigned char signature[8];
+    if (std::fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        std::fclose(file);
+        SetWhy(why, whySize, "not a PNG file");
+        return false;
+    }
+
+    ErrorSink sink{};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    unsigned char *volatile pixels = nullptr;
+    png_bytep *volatile rows = nullptr;
+    if (!png || !info) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        SetWhy(why, whySize, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        std::free(pixels);
+        std::free(rows);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        SetWhy(why, whySize, sink.message[0] ? sink.message : "corrupt PNG data");
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const int channels = png_get_channels(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
+        rowBytes != std::size_t(width) * channels) {
+        png_error(png, "unsupported PNG dimensions or layout");
+    }
+    pixels = static_cast<unsigned char *>(std::malloc(rowBytes * height));
+    rows = static_cast<png_bytep *>(std::malloc(sizeof(png_bytep) * height));
+    if (!pixels || !rows) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + y * rowBytes;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+
+    std::free(rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    out.pixels = pixels;
+    out.width = int(width);
+    out.height = int(height);
+    out.channels = channels;
+    return true;
+}
+
+bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int height,
+                   int channels, char *why, std::size_t whySize) {
+    static const int kColorTypes[5] = {0, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA,
+                                       PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
+    if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4) {
+        SetWhy(why, whySize, "nothing to write");
+        return false;
+    }
+    FILE *file = std::fopen(path, "wb");
+    if (!file) {
+        SetWhy(why, whySize, std::strerror(errno));
+        return false;
+    }
+    ErrorSink sink{};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        SetWhy(why, whySize, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        SetWhy(why, whySize, sink.message[0] ? sink.message : "write failed");
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, kColorTypes[channels],
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    for (int y = 0; y < height; ++y) png_write_row(png, pixels + y * rowBytes);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(file) != 0) {
+        SetWhy(why, whySize, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+// PNG decode and encode on libpng, shared by images, textures and screenshots.
+#ifndef PLATFORM_PNG_IO_H
+#define PLATFORM_PNG_IO_H
+
+#include <cstddef>
+
+namespace platform {
+
+struct DecodedPng {
+    unsigned char *pixels = nullptr;  // malloc'd, tightly packed rows
+    int width = 0;
+    int height = 0;
+    int channels = 0;  // 1 grey, 2 grey+alpha, 3 RGB, 4 RGBA
+};
+
+// Decodes a whole PNG file. Palette images become RGB (RGBA with a tRNS
+// chunk), 16-bit samples become 8-bit, low bit depths are expanded. On
+// failure returns false and puts a short reason into `why`.
+bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize);
+
+// Writes 8-bit pixels with 1 to 4 channels. Returns false with a reason.
+bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int height,
+                   int channels, char *why, std::size_t whySize);
+
+}  // namespace platform
+
+#endif

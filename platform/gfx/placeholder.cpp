@@ -1,0 +1,1 @@
+// replaced by the real window and drawing layer

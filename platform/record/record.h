@@ -1,0 +1,57 @@
+// record.h - a recording stand-in for the platform's window, drawing and audio.
+//
+// Tests link the scene against platform_record instead of the real platform:
+// every drawing, mode, load and audio call is appended to `Recorded()` with its
+// exact arguments, and nothing touches a display or a sound card. Images are
+// the real thing (platform_core), so GetImageColor reads real pixels.
+//
+//     ResetRecording();
+//     SetRecordedScreenWidth(1224);
+//     DrawSceneFrame();
+//     for (const RecordedCall &c : Recorded()) ...
+//
+// Calls that return a resource return a fixed fake (texture id 7, shader id 3,
+// render texture id 5 with a 1224 x 672 colour texture of id 6) unless a test
+// sets other values through the setters below.
+#ifndef PLATFORM_RECORD_H
+#define PLATFORM_RECORD_H
+
+#include "platform.h"
+
+#include <string>
+#include <vector>
+
+enum class CallKind {
+    SetConfigFlags, InitWindow, CloseWindow, WindowShouldClose, GetFrameTime,
+    BeginDrawing, EndDrawing, ClearBackground, BeginTextureMode, EndTextureMode,
+    BeginShaderMode, EndShaderMode, BeginBlendMode, EndBlendMode,
+    DrawRectangle, DrawRing, DrawTextureRec, DrawTexturePro,
+    LoadTexture, UnloadTexture, LoadRenderTexture, UnloadRenderTexture,
+    LoadShader, UnloadShader,
+    InitAudioDevice, CloseAudioDevice, SetMasterVolume, LoadMusicStream,
+    UnloadMusicStream, PlayMusicStream, UpdateMusicStream, SetMusicVolume
+};
+
+struct RecordedCall {
+    CallKind kind = CallKind::SetConfigFlags;
+    int i[4] = {0, 0, 0, 0};   // ints: rectangle x, y, w, h; ring segments; blend mode; flags
+    float f[11] = {};          // floats: see below
+    Color color{0, 0, 0, 0};   // colour or tint
+    unsigned id = 0;           // texture, shader or target id
+    std::string text;          // file names and titles
+};
+// Float layouts:
+//   DrawRing:        f = cx, cy, inner, outer, startAngle, endAngle
+//   DrawTextureRec:  f = src x, y, w, h, pos x, y
+//   DrawTexturePro:  f = src x, y, w, h, dst x, y, w, h, origin x, y, rotation
+//   SetMasterVolume, SetMusicVolume: f[0] = volume
+//   InitWindow / LoadRenderTexture: i[0] = width, i[1] = height
+
+const std::vector<RecordedCall> &Recorded();
+void ResetRecording();                  // clears the list; keeps the settings below
+void SetRecording(bool on);             // off: calls are not stored (still served)
+void SetRecordedScreenWidth(int width); // what GetScreenWidth returns (default 1224)
+void SetRecordedFrameTimes(const std::vector<float> &times);  // GetFrameTime, in turn; then 0
+void SetRecordedCloseAfter(int passes); // WindowShouldClose is true from call N+1 on
+
+#endif

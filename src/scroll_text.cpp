@@ -1,0 +1,3 @@
+#include "scroller.h"
+
+const char *scrollText = "";

@@ -1,0 +1,3 @@
+#include "shutdown.h"
+
+void CloseScene() {}

@@ -1,0 +1,3 @@
+#include "star_layers.h"
+
+void DrawStarLayers() {}

@@ -1,0 +1,3 @@
+#include "star_update.h"
+
+void UpdateStars() {}
