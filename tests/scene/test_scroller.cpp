@@ -1,0 +1,139 @@
+// One scroller glyph: the cull, the edge and row fades, coverage, the wave
+// and the truncated block positions, on a 1224-pixel-wide screen.
+#include "font_sheet.h"
+#include "phases.h"
+#include "record.h"
+#include "resources.h"
+#include "scroller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<RecordedCall> Blocks() {
+    std::vector<RecordedCall> blocks;
+    for (const RecordedCall &c : Recorded())
+        if (c.kind == CallKind::DrawRectangle) blocks.push_back(c);
+    return blocks;
+}
+
+class Scroller : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetRecording();
+        SetRecordedScreenWidth(1224);
+        waveAngle = 0.0f;
+        fontImage = sheet.image();
+    }
+    // Draws a glyph whose only ink is pixel (row, column) at the given
+    // coverage and returns its single block (or fails).
+    RecordedCall OneBlock(float x, int row = 0, int column = 0, unsigned char coverage = 255,
+                          float y = 570.0f) {
+        FontSheet one;
+        one.SetCellPixel('A', row, column, coverage);
+        fontImage = one.image();
+        ResetRecording();
+        DrawScrollerGlyph('A', x, y, WHITE);
+        const std::vector<RecordedCall> blocks = Blocks();
+        EXPECT_EQ(blocks.size(), 1u);
+        return blocks.empty() ? RecordedCall{} : blocks[0];
+    }
+    FontSheet sheet;
+};
+
+TEST_F(Scroller, CullBoundsAreStrict) {
+    sheet.FillCell('A', 255);
+    fontImage = sheet.image();
+    const struct { float x; bool drawn; } cases[] = {
+        {-50.0f, true}, {-50.01f, false}, {1224.0f, true}, {1224.01f, false}, {600.0f, true}};
+    for (const auto &c : cases) {
+        ResetRecording();
+        DrawScrollerGlyph('A', c.x, 570.0f, WHITE);
+        EXPECT_EQ(Blocks().size(), c.drawn ? 195u : 0u) << c.x;
+    }
+}
+
+TEST_F(Scroller, CulledGlyphReadsNoPixel) {
+    fontImage = Image{};  // every read would log a warning
+    testing::internal::CaptureStdout();
+    DrawScrollerGlyph('A', -50.01f, 570.0f, WHITE);
+    DrawScrollerGlyph('A', 1224.01f, 570.0f, WHITE);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    DrawScrollerGlyph('A', -50.0f, 570.0f, WHITE);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Requested image pixel (16, 53) out of bounds"), std::string::npos);
+    EXPECT_TRUE(Blocks().empty());
+}
+
+TEST_F(Scroller, AGlyphAtTheScreenWidthHasOnlyInvisibleBlocks) {
+    sheet.FillCell('A', 255);
+    fontImage = sheet.image();
+    DrawScrollerGlyph('A', 1224.0f, 570.0f, WHITE);
+    for (const RecordedCall &b : Blocks()) EXPECT_EQ(b.color.a, 0);
+}
+
+TEST_F(Scroller, EdgeFades) {
+    const struct { float x; int alpha; } cases[] = {
+        {-20.0f, 0}, {0.0f, 0}, {0.5f, 1}, {50.0f, 127}, {99.0f, 252}, {100.0f, 255},
+        {1124.0f, 255}, {1124.5f, 253}, {1174.0f, 127}, {1223.0f, 2}, {1224.0f, 0}};
+    for (const auto &c : cases) EXPECT_EQ(OneBlock(c.x).color.a, c.alpha) << c.x;
+}
+
+TEST_F(Scroller, BlocksPastTheRightEdgeGetNoAlpha) {
+    // Column 14 of a glyph at 1200 lies at 1270: a negative fade, clamped.
+    EXPECT_EQ(OneBlock(1200.0f, 0, 14).color.a, 0);
+}
+
+TEST_F(Scroller, RowFadeAndCoverage) {
+    for (int row = 0; row < 13; ++row) EXPECT_EQ(OneBlock(500.0f, row).color.a, 255 - 16 * row);
+    EXPECT_EQ(OneBlock(500.0f, 0, 0, 128).color.a, 128);
+    EXPECT_EQ(OneBlock(500.0f, 12, 0, 128).color.a, 32);
+    EXPECT_EQ(OneBlock(500.0f, 12, 0, 1).color.a, 0);
+}
+
+TEST_F(Scroller, ColourKeepsItsRgb) {
+    sheet.SetCellPixel('A', 3, 3, 255);
+    fontImage = sheet.image();
+    DrawScrollerGlyph('A', 500.0f, 580.0f, BLUE);
+    ASSERT_EQ(Blocks().size(), 1u);
+    const Color c = Blocks()[0].color;
+    EXPECT_EQ(c.r, 0);
+    EXPECT_EQ(c.g, 121);
+    EXPECT_EQ(c.b, 241);
+    EXPECT_EQ(c.a, 207);  // row 3: 255 - 48
+}
+
+TEST_F(Scroller, UncoveredPixelsMakeNoBlock) {
+    DrawScrollerGlyph('A', 500.0f, 570.0f, WHITE);  // an empty cell
+    EXPECT_TRUE(Blocks().empty());
+}
+
+TEST_F(Scroller, WaveMovesBlocksUpAndDown) {
+    const struct { float phase; int y; } cases[] = {{0.0f, 550}, {180.0f, 590}, {45.0f, 555},
+                                                    {90.0f, 570}};
+    for (const auto &c : cases) {
+        waveAngle = c.phase - 500.0f;  // the phase is waveAngle + block x
+        const RecordedCall b = OneBlock(500.0f);
+        EXPECT_EQ(b.i[1], c.y) << c.phase;
+        EXPECT_EQ(b.i[0], 500);
+        EXPECT_EQ(b.i[2], 5);
+        EXPECT_EQ(b.i[3], 5);
+    }
+}
+
+TEST_F(Scroller, BlockGridAndTruncation) {
+    waveAngle = 90.0f - 12.9f;  // no vertical offset at x 12.9
+    EXPECT_EQ(OneBlock(12.9f).i[0], 12);
+    waveAngle = 90.0f - 510.0f;
+    const RecordedCall b = OneBlock(500.0f, 0, 2);  // column 2: 10 pixels right
+    EXPECT_EQ(b.i[0], 510);
+    EXPECT_EQ(b.i[1], 570);
+    const RecordedCall low = OneBlock(500.0f, 4, 2, 255, 570.3f);
+    EXPECT_EQ(low.i[1], 590);  // row 4: 20 pixels down, 590.3 truncated
+}
+
+}  // namespace
