@@ -1,0 +1,204 @@
+// See demo_process.h.
+#include "demo_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+DemoRun::DemoRun(const std::string &name) {
+    folder_ = std::string(ZEK_E2E_SCRATCH) + "/" + name;
+    const std::string setup = "rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "' && cp -r '" +
+                              ZEK_SOURCE_DIR "/gfx' '" ZEK_SOURCE_DIR "/sfx' '" + folder_ + "/'";
+    if (std::system(setup.c_str()) != 0) std::fprintf(stderr, "could not set up %s\n", folder_.c_str());
+    env_.push_back({"SDL_AUDIODRIVER", "dummy"});
+}
+
+DemoRun::~DemoRun() {
+    if (pid_ > 0 && exitStatus_ < 0 && signal_ == 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (xvfbPid_ > 0) {
+        kill(xvfbPid_, SIGTERM);
+        waitpid(xvfbPid_, nullptr, 0);
+    }
+}
+
+void DemoRun::Remove(const std::string &relative) { std::remove(Path(relative).c_str()); }
+
+void DemoRun::Write(const std::string &relative, const std::string &bytes) {
+    std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void DemoRun::SetEnv(const std::string &name, const std::string &value) {
+    for (auto &e : env_)
+        if (e.first == name) {
+            e.second = value;
+            return;
+        }
+    env_.push_back({name, value});
+}
+
+bool DemoRun::StartDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    xvfbPid_ = fork();
+    if (xvfbPid_ == 0) {
+        close(fds[0]);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[32] = {0};
+    ssize_t got = 0;
+    for (ssize_t n; got < 31 && (n = read(fds[0], buffer + got, 31 - got)) > 0;) {
+        got += n;
+        if (std::memchr(buffer, '\n', got)) break;
+    }
+    close(fds[0]);
+    if (got <= 0) return false;
+    display_ = ":" + Trim(buffer);
+    return true;
+}
+
+bool DemoRun::Start(double windowTimeoutSeconds) {
+    if (!StartDisplay()) return false;
+    const std::string logPath = Path("run.log");
+    pid_ = fork();
+    if (pid_ == 0) {
+        if (chdir(folder_.c_str()) != 0) _exit(126);
+        const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        for (const auto &e : env_) setenv(e.first.c_str(), e.second.c_str(), 1);
+        execl(ZEK_DEMO_PATH, "zek-outro", (char *)nullptr);
+        _exit(127);
+    }
+    const double deadline = Now() + windowTimeoutSeconds;
+    while (Now() < deadline) {
+        window_ = Trim(Shell("xdotool search --name '^- ZEK 2024 OUTRO -$' 2>/dev/null | head -n 1"));
+        if (!window_.empty()) return true;
+        if (!Running()) return false;
+        Sleep(0.1);
+    }
+    return false;
+}
+
+void DemoRun::Sleep(double seconds) const {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool DemoRun::Key(const std::string &keys) {
+    if (window_.empty()) return false;
+    // No window manager runs on the private display: focus the window
+    // directly, then type through XTEST as a user would.
+    const std::string out = Shell("xdotool windowfocus --sync " + window_ + " key " + keys +
+                                  " >/dev/null 2>&1; echo $?");
+    return Trim(out) == "0";
+}
+
+std::string DemoRun::WindowName() { return Trim(Shell("xdotool getwindowname " + window_)); }
+
+std::pair<int, int> DemoRun::WindowSize() {
+    const std::string geometry = Shell("xdotool getwindowgeometry --shell " + window_);
+    int w = 0, h = 0;
+    const std::size_t wAt = geometry.find("WIDTH="), hAt = geometry.find("HEIGHT=");
+    if (wAt != std::string::npos) w = std::atoi(geometry.c_str() + wAt + 6);
+    if (hAt != std::string::npos) h = std::atoi(geometry.c_str() + hAt + 7);
+    return {w, h};
+}
+
+bool DemoRun::Running() {
+    if (pid_ <= 0 || exitStatus_ >= 0 || signal_ != 0) return false;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return true;
+    if (WIFEXITED(status)) exitStatus_ = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) signal_ = WTERMSIG(status);
+    return false;
+}
+
+bool DemoRun::WaitExit(double timeoutSeconds) {
+    const double deadline = Now() + timeoutSeconds;
+    while (Running()) {
+        if (Now() > deadline) {
+            kill(pid_, SIGKILL);
+            Running();
+            return false;
+        }
+        Sleep(0.05);
+    }
+    return true;
+}
+
+std::string DemoRun::Log() const { return ReadFile(Path("run.log")); }
+
+std::vector<std::string> DemoRun::LogLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(Log());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string DemoRun::Shell(const std::string &command) const {
+    const std::string full = "DISPLAY=" + display_ + " " + command;
+    std::string out;
+    if (FILE *p = popen(full.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::vector<std::string> Grep(const std::vector<std::string> &lines, const std::string &needle) {
+    std::vector<std::string> hits;
+    for (const std::string &l : lines)
+        if (l.find(needle) != std::string::npos) hits.push_back(l);
+    return hits;
+}
+
+int FindLine(const std::vector<std::string> &lines, const std::string &needle, int from) {
+    for (int i = from; i < int(lines.size()); ++i)
+        if (lines[i].find(needle) != std::string::npos) return i;
+    return -1;
+}

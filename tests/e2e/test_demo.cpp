@@ -1,0 +1,140 @@
+// The real program under a virtual display: its window, a screenshot of
+// what it draws, a clean exit on Esc with the shut-down in order, and a run
+// with each asset missing.
+#include "demo_process.h"
+#include "png_io.h"
+#include "shutdown_order.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+const char *PASS_THROUGH_SHADER = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() { finalColor = vec4(texture(texture0, fragTexCoord).rgb, 1.0); }
+)";
+
+bool Exists(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+bool WaitForFile(DemoRun &run, const std::string &path, double seconds) {
+    for (double t = 0; t < seconds; t += 0.1) {
+        if (Exists(path)) {
+            run.Sleep(0.5);  // let the writer finish
+            return true;
+        }
+        run.Sleep(0.1);
+    }
+    return false;
+}
+
+TEST(Demo, OpensItsWindowAndClosesOnEscape) {
+    DemoRun run("window");
+    ASSERT_TRUE(run.Start()) << run.Log();
+    EXPECT_EQ(run.WindowName(), "- ZEK 2024 OUTRO -");
+    EXPECT_EQ(run.WindowSize(), std::make_pair(1224, 672));
+    run.Sleep(2.0);
+    EXPECT_TRUE(run.Running()) << run.Log();
+    ASSERT_TRUE(run.Key("Escape"));
+    ASSERT_TRUE(run.WaitExit(30.0)) << "did not exit on Esc";
+    EXPECT_EQ(run.ExitStatus(), 0);
+    ExpectShutdownInOrder(run.LogLines(), true, true);
+    EXPECT_TRUE(Grep(run.LogLines(), "WARNING").empty()) << run.Log();
+}
+
+TEST(Demo, ScreenshotShowsTheSceneUpright) {
+    DemoRun run("screenshot");
+    run.Write("gfx/crt.fs", PASS_THROUGH_SHADER);
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(2.0);
+    ASSERT_TRUE(run.Key("F12"));
+    ASSERT_TRUE(WaitForFile(run, run.Path("screenshot000.png"), 20.0)) << run.Log();
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0));
+
+    platform::DecodedPng png;
+    char why[128];
+    ASSERT_TRUE(platform::DecodePngFile(run.Path("screenshot000.png").c_str(), png, why, sizeof why))
+        << why;
+    ASSERT_EQ(png.width, 1224);
+    ASSERT_EQ(png.height, 672);
+    auto pixel = [&](int x, int y) { return png.pixels + (std::size_t(y) * png.width + x) * png.channels; };
+
+    // Where nothing else is drawn the picture is the wash over the
+    // background: (64, 51, 99). It is the most common colour.
+    std::map<unsigned, int> counts;
+    for (int y = 0; y < png.height; y += 2)
+        for (int x = 0; x < png.width; x += 2) {
+            const unsigned char *p = pixel(x, y);
+            ++counts[(unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2]];
+        }
+    unsigned mode = 0;
+    int best = 0;
+    for (const auto &c : counts)
+        if (c.second > best) best = c.second, mode = c.first;
+    EXPECT_NEAR(int(mode >> 16), 64, 1);
+    EXPECT_NEAR(int((mode >> 8) & 255), 51, 1);
+    EXPECT_NEAR(int(mode & 255), 99, 1);
+
+    // Upright: the bright scroller is in the lower part (rows 540 to 660),
+    // the top strip above the logo (rows 0 to 40) has no such white.
+    auto whiteIn = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const unsigned char *p = pixel(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(whiteIn(540, 660), 50 * whiteIn(0, 40) + 200);
+    std::free(png.pixels);
+}
+
+struct MissingAsset {
+    const char *file;
+    bool texture;  // the star texture still loads
+    bool shader;   // the CRT shader still loads
+};
+
+class DemoWithout : public ::testing::TestWithParam<MissingAsset> {};
+
+TEST_P(DemoWithout, WarnsRunsAndShutsDownInOrder) {
+    const MissingAsset asset = GetParam();
+    std::string name = asset.file;
+    for (char &c : name)
+        if (c == '/' || c == '.') c = '-';
+    DemoRun run("without-" + name);
+    run.Remove(asset.file);
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(2.0);
+    ASSERT_TRUE(run.Running()) << run.Log();
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0));
+    EXPECT_EQ(run.ExitStatus(), 0);
+    const std::vector<std::string> lines = run.LogLines();
+    bool named = false;
+    for (const std::string &l : Grep(lines, "WARNING"))
+        named = named || l.find(asset.file) != std::string::npos;
+    EXPECT_TRUE(named) << "no WARNING naming " << asset.file << "\n" << run.Log().substr(0, 4000);
+    ExpectShutdownInOrder(lines, asset.texture, asset.shader);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAsset, DemoWithout,
+                         ::testing::Values(MissingAsset{"gfx/t_star.png", false, true},
+                                           MissingAsset{"gfx/t_font.png", true, true},
+                                           MissingAsset{"gfx/crt.fs", true, false},
+                                           MissingAsset{"sfx/music.mp3", true, true}));
+
+}  // namespace
