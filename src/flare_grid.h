@@ -1,0 +1,53 @@
+// An exact pre-filter for the flare test: "is this point near any logo disc?"
+//
+// The star update asks, for each of 8000 stars, whether CheckPointsNear holds
+// against any of the 365 disc slots. Instead of testing every slot, the slots
+// are bucketed once per frame into a 64 x 64 grid of 32-pixel cells covering
+// (-512, -512) to (1536, 1536), which holds every orbit of radius up to 800
+// around the picture's centre. Each slot goes into every cell that its open
+// 28 x 28 box (plus a pixel of slack) touches, so a point only has to be
+// tested against the slots listed in its own cell. The test itself is still
+// CheckPointsNear, so the answer is the exhaustive scan's, bit for bit:
+//
+//   - a slot with a NaN coordinate is near nothing and is left out;
+//   - a point outside the grid (or NaN) falls back to the exhaustive scan;
+//   - the cell bounds of a slot come from the same monotone function as the
+//     cell of a point, so a point that is near a slot always lands in one of
+//     that slot's cells.
+//
+// Everything is fixed-size: building and asking allocate nothing.
+#ifndef ZEK_FLARE_GRID_H
+#define ZEK_FLARE_GRID_H
+
+#include "logo.h"
+#include "platform.h"
+
+#include <cstdint>
+
+class FlareGrid {
+public:
+    static constexpr int MAX_SLOTS = MAX_LOGO_BLOCKS;
+    static constexpr int CELLS_PER_SIDE = 64;
+    static constexpr int CELL_SIZE = 32;
+    static constexpr int ORIGIN = -512;  // grid corner, both axes
+
+    // Takes the first `count` (at most MAX_SLOTS) entries of `slots`.
+    void Build(const Vector2 *slots, int count);
+
+    // Whether CheckPointsNear(x, y, slot, NEAR_DISTANCE) holds for any slot.
+    bool IsNearAnySlot(float x, float y) const;
+
+private:
+    bool ScanAll(float x, float y) const;
+
+    // Slot boxes span at most two cells per axis (30 < 32).
+    static constexpr int MAX_ENTRIES = MAX_SLOTS * 4;
+    static constexpr int CELL_COUNT = CELLS_PER_SIDE * CELLS_PER_SIDE;
+
+    Vector2 slots_[MAX_SLOTS];
+    int slotCount_ = 0;
+    std::uint16_t cellStart_[CELL_COUNT + 1];  // entries of cell c: [start[c], start[c + 1])
+    Vector2 entries_[MAX_ENTRIES];
+};
+
+#endif
