@@ -1,0 +1,105 @@
+// The generators in tools/ still make exactly the committed assets: each
+// PNG/shader generator is run into a scratch folder and its output compared
+// byte for byte with the file in the tree; the music generator's WAV is
+// checked against its known checksum and against the committed MP3 (same
+// length to the frame, same waveform up to the encoder's loss), so a
+// change to the tune that was not re-encoded shows up here.
+#include "asset_files.h"
+#include "mp3_track.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A scratch file name of its own for this process (tests run in parallel).
+std::string ScratchFile(const std::string &name) {
+    std::filesystem::create_directories(ZEK_SCRATCH);
+    return std::string(ZEK_SCRATCH) + "/" + std::to_string(getpid()) + "-" + name;
+}
+
+int RunTool(const std::string &tool, const std::string &output) {
+    return std::system(("'" + tool + "' '" + output + "' > /dev/null").c_str());
+}
+
+struct Generated {
+    const char *tool;
+    const char *committed;
+    const char *output;
+};
+
+class Generator : public testing::TestWithParam<Generated> {};
+
+TEST_P(Generator, RemakesTheCommittedFileExactly) {
+    const Generated &g = GetParam();
+    const std::string output = ScratchFile(g.output);
+    ASSERT_EQ(RunTool(g.tool, output), 0) << g.tool;
+    bool madeOk = false, committedOk = false;
+    const std::vector<unsigned char> made = ReadBytes(output, &madeOk);
+    const std::vector<unsigned char> committed = ReadBytes(SourcePath(g.committed), &committedOk);
+    std::filesystem::remove(output);
+    ASSERT_TRUE(madeOk && committedOk);
+    EXPECT_TRUE(made == committed) << g.committed << " differs from what " << g.tool
+                                   << " makes now: run tools/make-assets.sh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, Generator,
+                         testing::Values(Generated{FONT_GEN, "gfx/t_font.png", "t_font.png"},
+                                         Generated{STAR_GEN, "gfx/t_star.png", "t_star.png"},
+                                         Generated{CRT_GEN, "gfx/crt.fs", "crt.fs"}),
+                         [](const testing::TestParamInfo<Generated> &info) {
+                             return std::string(info.param.output).substr(0, 6) == "t_font" ? "Font"
+                                    : std::string(info.param.output) == "t_star.png"       ? "Star"
+                                                                                           : "Crt";
+                         });
+
+std::uint64_t Fnv1a(const std::vector<unsigned char> &bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+unsigned Le16(const std::vector<unsigned char> &b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+unsigned long Le32(const std::vector<unsigned char> &b, std::size_t at) {
+    return Le16(b, at) | (static_cast<unsigned long>(Le16(b, at + 2)) << 16);
+}
+
+// Update together with sfx/music.mp3 (tools/make-assets.sh) when the tune
+// changes; the test prints the new value.
+constexpr std::uint64_t MUSIC_WAV_CHECKSUM = 0x2da4d6b3a4aca6a7ull;
+
+TEST(MusicGenerator, RendersTheCommittedTrack) {
+    const std::string output = ScratchFile("music.wav");
+    ASSERT_EQ(RunTool(MUSIC_GEN, output), 0);
+    const std::vector<unsigned char> wav = ReadBytes(output);
+    std::filesystem::remove(output);
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(Le16(wav, 22), 2u) << "channels";
+    EXPECT_EQ(Le32(wav, 24), 44100u) << "sample rate";
+    EXPECT_EQ(Le16(wav, 34), 16u) << "bits per sample";
+    ASSERT_EQ(Le32(wav, 40), wav.size() - 44) << "data size";
+    const std::uint64_t checksum = Fnv1a(wav);
+    EXPECT_EQ(checksum, MUSIC_WAV_CHECKSUM) << std::hex << "music-gen now renders checksum 0x" << checksum;
+
+    const DecodedTrack mp3 = DecodeMp3(SourcePath("sfx/music.mp3"));
+    ASSERT_TRUE(mp3.error.empty()) << mp3.error;
+    const long frames = long(wav.size() - 44) / 4;
+    ASSERT_EQ(mp3.frames(), frames) << "the MP3 is not this WAV, gaplessly encoded";
+    double signal = 0.0, noise = 0.0;
+    for (long i = 0; i < frames * 2; ++i) {
+        const double expected = std::int16_t(Le16(wav, 44 + 2 * std::size_t(i))) / 32768.0;
+        signal += expected * expected;
+        noise += (mp3.samples[i] - expected) * (mp3.samples[i] - expected);
+    }
+    const double snr = 10.0 * std::log10(signal / noise);
+    std::printf("MP3 against the WAV: %.1f dB signal to noise\n", snr);
+    EXPECT_GT(snr, 10.0) << "sfx/music.mp3 does not match what music-gen renders now";
+}
+
+}  // namespace
