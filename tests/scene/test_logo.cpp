@@ -151,3 +151,37 @@ TEST_F(Logo, MissingSheetDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogoWithOurSheet, LettersFillExactlyTheirSlots) {
+    Image sheet = LoadImage(ZEK_SOURCE_DIR "/gfx/t_font.png");
+    ASSERT_NE(sheet.data, nullptr);
+    fontImage = sheet;
+    int set = 0;
+    for (int code : {'Z', 'E', 'K'}) {
+        const FontCell cell = FindFontCell(code);
+        for (int r = 0; r < FONT_CELL_HEIGHT; ++r)
+            for (int c = 0; c < FONT_CELL_WIDTH; ++c) set += FontCoverage(cell, r, c) != 0;
+    }
+    ASSERT_GT(set, 0);
+    ASSERT_LE(set, MAX_LOGO_BLOCKS);
+
+    for (Vector2 &b : logoBlocks) b = Vector2{0.0f, 0.0f};
+    logoBlockCount = 0;
+    SetRecording(false);
+    DrawLogoLetter('Z', 50.0f, 112.0f, 10.0f);
+    DrawLogoLetter('E', 450.0f, 112.0f, 55.0f);
+    DrawLogoLetter('K', 850.0f, 112.0f, 100.0f);
+    SetRecording(true);
+    EXPECT_EQ(logoBlockCount, set);
+    for (int k = 0; k < set; ++k) EXPECT_GT(logoBlocks[k].y, 60.0f) << k;
+    for (int k = set; k < MAX_LOGO_BLOCKS; ++k) {
+        EXPECT_EQ(logoBlocks[k].x, 0.0f) << k;
+        EXPECT_EQ(logoBlocks[k].y, 0.0f) << k;
+    }
+    UnloadImage(sheet);
+    fontImage = Image{};
+}
+
+}  // namespace
