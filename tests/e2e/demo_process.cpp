@@ -38,7 +38,7 @@ double Now() {
 
 DemoRun::DemoRun(const std::string &name) {
     folder_ = std::string(ZEK_E2E_SCRATCH) + "/" + name;
-    const std::string setup = "rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "' && cp -r '" +
+    const std::string setup = "chmod -R u+w '" + folder_ + "' 2>/dev/null; rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "' && cp -r '" +
                               ZEK_SOURCE_DIR "/gfx' '" ZEK_SOURCE_DIR "/sfx' '" + folder_ + "/'";
     if (std::system(setup.c_str()) != 0) std::fprintf(stderr, "could not set up %s\n", folder_.c_str());
     env_.push_back({"SDL_AUDIODRIVER", "dummy"});
@@ -71,6 +71,12 @@ void DemoRun::SetEnv(const std::string &name, const std::string &value) {
     env_.push_back({name, value});
 }
 
+void DemoRun::MakeFolderReadOnly() {
+    readOnly_ = true;
+    const std::string cmd = "chmod -R a+rX,a-w '" + folder_ + "'";
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "chmod failed\n");
+}
+
 bool DemoRun::StartDisplay() {
     int fds[2];
     if (pipe(fds) != 0) return false;
@@ -81,8 +87,9 @@ bool DemoRun::StartDisplay() {
         dup2(devnull, 1);
         dup2(devnull, 2);
         const std::string fd = std::to_string(fds[1]);
+        // -ac: a program dropped to another user may still connect.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", (char *)nullptr);
+               "-nolisten", "tcp", "-ac", (char *)nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -100,17 +107,23 @@ bool DemoRun::StartDisplay() {
 
 bool DemoRun::Start(double windowTimeoutSeconds) {
     if (!StartDisplay()) return false;
-    const std::string logPath = Path("run.log");
+    // The log lives beside the folder, so a read-only folder can still be logged.
+    const std::string logPath = LogPath();
     pid_ = fork();
     if (pid_ == 0) {
-        if (chdir(folder_.c_str()) != 0) _exit(126);
         const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(log, 1);
         dup2(log, 2);
+        if (readOnly_ && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(125);
+        if (chdir(folder_.c_str()) != 0) _exit(126);
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         for (const auto &e : env_) setenv(e.first.c_str(), e.second.c_str(), 1);
-        execl(ZEK_DEMO_PATH, "zek-outro", (char *)nullptr);
+        std::vector<char *> argv;
+        for (const std::string &w : wrapper_) argv.push_back(const_cast<char *>(w.c_str()));
+        argv.push_back(const_cast<char *>(ZEK_DEMO_PATH));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     const double deadline = Now() + windowTimeoutSeconds;
@@ -170,7 +183,9 @@ bool DemoRun::WaitExit(double timeoutSeconds) {
     return true;
 }
 
-std::string DemoRun::Log() const { return ReadFile(Path("run.log")); }
+std::string DemoRun::LogPath() const { return folder_ + ".log"; }
+
+std::string DemoRun::Log() const { return ReadFile(LogPath()); }
 
 std::vector<std::string> DemoRun::LogLines() const {
     std::vector<std::string> lines;

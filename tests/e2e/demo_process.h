@@ -31,6 +31,11 @@ public:
     void Remove(const std::string &relative);
     void Write(const std::string &relative, const std::string &bytes);
     void SetEnv(const std::string &name, const std::string &value);
+    // Makes the working folder unwritable for the program (as root, by
+    // running it as the unprivileged user "nobody").
+    void MakeFolderReadOnly();
+    // Runs the program under another one, e.g. {"valgrind", "--log-file=x"}.
+    void SetWrapper(const std::vector<std::string> &command) { wrapper_ = command; }
 
     // Starts the program and waits for its window (false if none appears).
     bool Start(double windowTimeoutSeconds = 30.0);
@@ -44,6 +49,7 @@ public:
     int ExitStatus() const { return exitStatus_; }  // -1 unless exited normally
     bool Crashed() const { return signal_ != 0; }
     std::string Log() const;
+    std::string LogPath() const;
     std::vector<std::string> LogLines() const;
 
     // Runs a shell command with this run's DISPLAY; returns its stdout.
@@ -56,6 +62,8 @@ private:
     std::string display_;
     std::string window_;
     std::vector<std::pair<std::string, std::string>> env_;
+    bool readOnly_ = false;
+    std::vector<std::string> wrapper_;
     int xvfbPid_ = -1;
     int pid_ = -1;
     int exitStatus_ = -1;

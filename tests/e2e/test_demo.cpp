@@ -135,6 +135,12 @@ INSTANTIATE_TEST_SUITE_P(EachAsset, DemoWithout,
                          ::testing::Values(MissingAsset{"gfx/t_star.png", false, true},
                                            MissingAsset{"gfx/t_font.png", true, true},
                                            MissingAsset{"gfx/crt.fs", true, false},
-                                           MissingAsset{"sfx/music.mp3", true, true}));
+                                           MissingAsset{"sfx/music.mp3", true, true}),
+                         [](const ::testing::TestParamInfo<MissingAsset> &info) {
+                             std::string name = info.param.file;
+                             for (char &c : name)
+                                 if (c == '/' || c == '.') c = '_';
+                             return name;
+                         });
 
 }  // namespace

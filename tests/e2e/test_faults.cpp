@@ -1,0 +1,187 @@
+// The fault matrix: the real program with a broken or missing piece in its
+// folder. Every case must run, log a clear WARNING or ERROR naming the file
+// and the reason, exit 0 on Esc, and shut down in order.
+#include "demo_process.h"
+#include "png_io.h"
+#include "shutdown_order.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string ReadBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string RandomBytes(std::size_t n) {
+    std::mt19937 gen(12345);
+    std::string bytes(n, '\0');
+    for (char &c : bytes) c = char(gen() & 255);
+    return bytes;
+}
+
+void WriteRgbSheet(DemoRun &run) {  // a font sheet with no alpha channel
+    std::vector<unsigned char> rgb(241 * 79 * 3, 255);
+    char why[128];
+    ASSERT_TRUE(platform::EncodePngFile(run.Path("gfx/t_font.png").c_str(), rgb.data(), 241, 79, 3,
+                                        why, sizeof why));
+}
+
+void WriteSmallSheet(DemoRun &run) {  // 200 x 60: the letters' cells are cut
+    std::vector<unsigned char> rgba(200 * 60 * 4, 255);
+    char why[128];
+    ASSERT_TRUE(platform::EncodePngFile(run.Path("gfx/t_font.png").c_str(), rgba.data(), 200, 60, 4,
+                                        why, sizeof why));
+}
+
+const char *UNCOMPILABLE_SHADER = "#version 330\nout vec4 finalColor;\nvoid main() { finalColor = ; }\n";
+// Compiles, but calls a function that no stage defines: the link fails.
+const char *UNLINKABLE_SHADER = R"(#version 330
+in vec2 fragTexCoord;
+out vec4 finalColor;
+vec4 shade(vec2 at);
+void main() { finalColor = shade(fragTexCoord); }
+)";
+
+struct Fault {
+    const char *name;
+    std::function<void(DemoRun &)> prepare;
+    const char *file;    // what the warning must name; nullptr: nothing is wrong to warn of
+    const char *reason;  // a word of the reason the log must give
+    bool texture;        // a star texture is still loaded and unloaded
+    bool shader;         // the CRT shader is still loaded and unloaded
+};
+
+std::ostream &operator<<(std::ostream &out, const Fault &f) { return out << f.name; }
+
+class FaultMatrix : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(FaultMatrix, RunsWarnsAndShutsDownInOrder) {
+    const Fault fault = GetParam();
+    DemoRun run(std::string("fault-") + fault.name);
+    fault.prepare(run);
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(2.0);
+    ASSERT_TRUE(run.Running()) << run.Log().substr(0, 4000);
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0)) << "no exit after Esc";
+    EXPECT_FALSE(run.Crashed());
+    EXPECT_EQ(run.ExitStatus(), 0);
+
+    const std::vector<std::string> lines = run.LogLines();
+    ExpectShutdownInOrder(lines, fault.texture, fault.shader);
+    if (!fault.file) return;
+    bool named = false;
+    for (const std::string &l : lines) {
+        const bool warns = l.rfind("WARNING: ", 0) == 0 || l.rfind("ERROR: ", 0) == 0;
+        if (warns && l.find(fault.file) != std::string::npos &&
+            l.find(fault.reason) != std::string::npos)
+            named = true;
+    }
+    EXPECT_TRUE(named) << "no WARNING naming " << fault.file << " and '" << fault.reason << "'\n"
+                       << run.Log().substr(0, 6000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FaultMatrix,
+    ::testing::Values(
+        Fault{"no-star", [](DemoRun &r) { r.Remove("gfx/t_star.png"); }, "gfx/t_star.png",
+              "No such file", false, true},
+        Fault{"no-font", [](DemoRun &r) { r.Remove("gfx/t_font.png"); }, "gfx/t_font.png",
+              "No such file", true, true},
+        Fault{"no-shader", [](DemoRun &r) { r.Remove("gfx/crt.fs"); }, "gfx/crt.fs",
+              "No such file", true, false},
+        Fault{"no-music", [](DemoRun &r) { r.Remove("sfx/music.mp3"); }, "sfx/music.mp3",
+              "No such file", true, true},
+        Fault{"empty-star-png", [](DemoRun &r) { r.Write("gfx/t_star.png", ""); },
+              "gfx/t_star.png", "PNG", false, true},
+        Fault{"truncated-font-png",
+              [](DemoRun &r) {
+                  const std::string png = ReadBytes(r.Path("gfx/t_font.png"));
+                  r.Write("gfx/t_font.png", png.substr(0, png.size() / 2));
+              },
+              "gfx/t_font.png", "", true, true},
+        Fault{"random-star-png", [](DemoRun &r) { r.Write("gfx/t_star.png", RandomBytes(5000)); },
+              "gfx/t_star.png", "PNG", false, true},
+        // Every cell pixel is set: 585 discs for 365 table slots. Nothing is
+        // wrong with the file, so nothing is warned of; the discs are drawn
+        // and the sanitizer build shows the table is not overrun.
+        Fault{"font-without-alpha", WriteRgbSheet, nullptr, "", true, true},
+        Fault{"small-font", WriteSmallSheet, "out of bounds", "", true, true},
+        Fault{"uncompilable-shader", [](DemoRun &r) { r.Write("gfx/crt.fs", UNCOMPILABLE_SHADER); },
+              "gfx/crt.fs", "compil", true, false},
+        Fault{"unlinkable-shader", [](DemoRun &r) { r.Write("gfx/crt.fs", UNLINKABLE_SHADER); },
+              "gfx/crt.fs", "link", true, false},
+        Fault{"corrupt-mp3", [](DemoRun &r) { r.Write("sfx/music.mp3", RandomBytes(20000)); },
+              "sfx/music.mp3", "", true, true},
+        Fault{"empty-mp3", [](DemoRun &r) { r.Write("sfx/music.mp3", ""); }, "sfx/music.mp3", "",
+              true, true},
+        Fault{"no-audio-device", [](DemoRun &r) { r.SetEnv("SDL_AUDIODRIVER", "no-such-driver"); },
+              "AUDIO", "", true, true}),
+    [](const ::testing::TestParamInfo<Fault> &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            if (c == '-') c = '_';
+        return name;
+    });
+
+// F12 where the program may not write: a warning, and the demo runs on.
+TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
+    DemoRun run("fault-readonly");
+    run.MakeFolderReadOnly();
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(1.5);
+    ASSERT_TRUE(run.Key("F12"));
+    run.Sleep(1.5);
+    ASSERT_TRUE(run.Running()) << run.Log();
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0));
+    EXPECT_EQ(run.ExitStatus(), 0);
+    const std::vector<std::string> lines = run.LogLines();
+    bool warned = false;
+    for (const std::string &l : Grep(lines, "WARNING"))
+        warned = warned || l.find("screenshot000.png") != std::string::npos;
+    EXPECT_TRUE(warned) << run.Log();
+    struct stat st;
+    EXPECT_NE(stat(run.Path("screenshot000.png").c_str(), &st), 0);
+    ExpectShutdownInOrder(lines, true, true);
+}
+
+// F12 three times beside an existing screenshot000.png: three new files,
+// nothing overwritten.
+TEST(FaultScreenshot, NeverOverwrites) {
+    DemoRun run("fault-screenshots");
+    run.Write("screenshot000.png", "keep me");
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(1.5);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(run.Key("F12"));
+        run.Sleep(1.0);
+    }
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0));
+    EXPECT_EQ(run.ExitStatus(), 0);
+    EXPECT_EQ(ReadBytes(run.Path("screenshot000.png")), "keep me");
+    for (const char *name : {"screenshot001.png", "screenshot002.png", "screenshot003.png"}) {
+        platform::DecodedPng png;
+        char why[128];
+        EXPECT_TRUE(platform::DecodePngFile(run.Path(name).c_str(), png, why, sizeof why))
+            << name << ": " << why;
+        EXPECT_EQ(png.width, 1224);
+        std::free(png.pixels);
+    }
+    struct stat st;
+    EXPECT_NE(stat(run.Path("screenshot004.png").c_str(), &st), 0);
+}
+
+}  // namespace
