@@ -1,0 +1,190 @@
+// Captures: reading pixels back, F12 screenshots, TakeScreenshot, and the
+// capture step that EndDrawing runs on the frame it has just drawn.
+//
+// The keys are seen by the event poll at the end of one EndDrawing and acted
+// on in the next, after its pending drawing is flushed and before the swap,
+// so the capture holds exactly the frame that is about to be shown. F12 saves
+// screenshot000.png, screenshot001.png, ... in the working directory, taking
+// the first number whose file does not exist: the file is created with
+// O_EXCL, so an existing file is never overwritten, not even one that appears
+// between the check and the write. Ctrl+F12 starts or stops a GIF recording
+// (gif_recorder.cpp). A capture that cannot be written logs a WARNING and the
+// program carries on.
+//
+// After the swap the back buffer's contents are undefined (and the front
+// buffer cannot be read back on every system), so pixels can only be read
+// while a frame is being drawn. TakeScreenshot inside a frame saves what has
+// been drawn so far; outside a frame it is kept for the capture step of the
+// next EndDrawing and saves that finished frame.
+#include "gfx_internal.h"
+#include "platform_stats.h"
+#include "png_io.h"
+
+#include <epoxy/gl.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace gfx {
+namespace {
+
+bool screenshotRequested = false;
+bool recordingToggleRequested = false;
+char namedScreenshot[4096];  // TakeScreenshot outside a frame; "" when none
+
+// glReadPixels rows come bottom-up; images are top-down.
+void FlipRows(unsigned char *pixels, int width, int height, int channels) {
+    const std::size_t rowBytes = std::size_t(width) * channels;
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char *a = pixels + std::size_t(y) * rowBytes;
+        unsigned char *b = pixels + std::size_t(height - 1 - y) * rowBytes;
+        std::swap_ranges(a, a + rowBytes, b);
+    }
+}
+
+// Reads the window into a new RGB buffer (top row first); nullptr if memory
+// is short.
+unsigned char *ReadWindowRgb() {
+    const int w = WindowWidth(), h = WindowHeight();
+    auto *pixels = static_cast<unsigned char *>(std::malloc(std::size_t(w) * h * 4));
+    if (!pixels) return nullptr;
+    if (!ReadWindow(pixels)) {
+        std::free(pixels);
+        return nullptr;
+    }
+    // Drop alpha in place: a screenshot of a window is opaque.
+    const std::size_t count = std::size_t(w) * h;
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[3 * i] = pixels[4 * i];
+        pixels[3 * i + 1] = pixels[4 * i + 1];
+        pixels[3 * i + 2] = pixels[4 * i + 2];
+    }
+    return pixels;
+}
+
+bool WriteScreenshot(const char *fileName, char *why, std::size_t whySize) {
+    unsigned char *pixels = ReadWindowRgb();
+    if (!pixels) {
+        std::snprintf(why, whySize, "out of memory or the window could not be read");
+        return false;
+    }
+    const bool ok = EncodePngFile(fileName, pixels, WindowWidth(), WindowHeight(), 3, why, whySize);
+    std::free(pixels);
+    return ok;
+}
+
+void SaveNextScreenshot() {
+    char name[64], why[160];
+    const int fd = CreateNextFreeFile("screenshot%03i.png", name, sizeof name, why, sizeof why);
+    if (fd < 0) {
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
+        return;
+    }
+    close(fd);  // the name is ours now; the PNG writer reopens it
+    if (!WriteScreenshot(name, why, sizeof why)) {
+        unlink(name);
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
+        return;
+    }
+    TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name);
+}
+
+}  // namespace
+
+void RequestScreenshot() { screenshotRequested = true; }
+
+void RequestRecordingToggle() { recordingToggleRequested = true; }
+
+void RunCaptures() {
+    if (recordingToggleRequested) {
+        recordingToggleRequested = false;
+        if (GifRecording())
+            StopGifRecording();
+        else
+            StartGifRecording();
+    }
+    if (GifRecording()) CaptureGifFrame();
+    if (screenshotRequested) {
+        screenshotRequested = false;
+        SaveNextScreenshot();
+    }
+    if (namedScreenshot[0]) {
+        TakeScreenshot(namedScreenshot);  // in the frame now
+        namedScreenshot[0] = '\0';
+    }
+}
+
+bool ReadWindow(unsigned char *rgba) {
+    if (!InFrame() || !rgba) return false;
+    FlushBatch();
+    const int w = WindowWidth(), h = WindowHeight();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
+    FlipRows(rgba, w, h, 4);
+    return glGetError() == GL_NO_ERROR;
+}
+
+int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
+                       std::size_t whySize) {
+    for (int n = 0; n < 1000; ++n) {
+        std::snprintf(name, nameSize, pattern, n);
+        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {
+            std::snprintf(why, whySize, "%s", std::strerror(errno));
+            return -1;
+        }
+    }
+    std::snprintf(why, whySize, "numbers 000 to 999 are all taken");
+    return -1;
+}
+
+}  // namespace gfx
+}  // namespace platform
+
+using namespace platform::gfx;
+
+extern "C" void TakeScreenshot(const char *fileName) {
+    if (!WindowReady()) return;
+    if (!fileName || !*fileName) {
+        TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: no file name");
+        return;
+    }
+    if (!InFrame()) {
+        if (std::strlen(fileName) >= sizeof namedScreenshot) {
+            TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: file name too long");
+            return;
+        }
+        std::memcpy(namedScreenshot, fileName, std::strlen(fileName) + 1);
+        return;
+    }
+    char why[160];
+    if (!WriteScreenshot(fileName, why, sizeof why)) {
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", fileName, why);
+        return;
+    }
+    TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", fileName);
+}
+
+extern "C" bool ReadScreenPixels(unsigned char *rgba) { return ReadWindow(rgba); }
+
+extern "C" bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba) {
+    if (!WindowReady() || target.id == 0 || !rgba) return false;
+    FlushBatch();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target.id);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.texture.width, target.texture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
+    return glGetError() == GL_NO_ERROR;
+}

@@ -1,0 +1,104 @@
+// gfx_internal.h - what the window and drawing files share.
+//
+// The public calls in platform.h are spread over one file per concern:
+//   window.cpp        SDL window, GL context, the frame (Begin/EndDrawing), events
+//   frame_clock.cpp   GetTime, the frame time (and the test build's fake spikes)
+//   gl_batch.cpp      the one vertex batch, the GL state it draws with, draw counts
+//   draw.cpp          ClearBackground, rectangles, rings, textured quads, blend modes
+//   texture.cpp       textures, the default white texture, render textures
+//   shader.cpp        the default shader, LoadShader, shader mode
+//   capture.cpp       pixel reads, F12 screenshots, the capture step of a frame
+//   gif_recorder.cpp  Ctrl+F12 GIF recordings
+// Everything here lives in platform::gfx and is only called on the thread that
+// opened the window. Every entry point checks WindowReady() first, so that a
+// program without a display (or without OpenGL 3.3) runs on and does nothing.
+#ifndef PLATFORM_GFX_INTERNAL_H
+#define PLATFORM_GFX_INTERNAL_H
+
+#include "platform.h"
+
+#include <cstddef>
+
+namespace platform {
+namespace gfx {
+
+// ------------------------------------------------------------- window.cpp
+
+bool WindowReady();          // window and GL context exist
+bool InFrame();              // between BeginDrawing and EndDrawing
+int WindowWidth();
+int WindowHeight();
+
+// -------------------------------------------------------- frame_clock.cpp
+
+void StartClock();           // at InitWindow: time 0, no frame measured yet
+double ClockNow();           // seconds since StartClock
+void MarkFrameBegin();       // BeginDrawing
+void MarkFrameEnd();         // EndDrawing, after the swap
+float LastFrameTime();
+
+// ----------------------------------------------------------- gl_batch.cpp
+
+// One vertex of the batch: 24 bytes, colour as normalised bytes.
+struct Vertex {
+    float x, y, z;
+    float u, v;
+    unsigned char r, g, b, a;
+};
+
+bool InitBatch();            // allocates the buffers once
+void ShutdownBatch();
+// The state the next vertices are drawn with. Setting it is free: the batch
+// flushes only when a vertex arrives under a state other than the pending one.
+void SetBatchTexture(unsigned int texture);
+void SetBatchBlend(int mode);
+void SetBatchShader(unsigned int program, int mvpLocation);
+bool BatchUses(unsigned int texture, unsigned int program);  // pending or wanted
+// Room for one quad (4 vertices: corners in order, a triangle repeats its
+// last corner), under the wanted state. nullptr when there is no window.
+Vertex *PushQuad();
+void FlushBatch();
+// Flushes, then draws into `framebuffer` (0 = window) with a w x h viewport
+// and the top-left, y-down projection. Nothing happens if it is already bound.
+void BindTarget(unsigned int framebuffer, int width, int height);
+unsigned int CurrentTarget();
+void FinishFrameStats();     // EndDrawing: this frame's draws become "the last frame"
+
+// ------------------------------------------------------------ texture.cpp
+
+bool InitDefaultTexture();
+void ShutdownDefaultTexture();
+unsigned int DefaultTexture();
+
+// ------------------------------------------------------------- shader.cpp
+
+bool InitDefaultShader();
+void ShutdownDefaultShader();
+unsigned int DefaultProgram();
+int DefaultMvpLocation();
+
+// ------------------------------------------------------------ capture.cpp
+
+void RequestScreenshot();        // F12 seen
+void RequestRecordingToggle();   // Ctrl+F12 seen
+void RunCaptures();              // EndDrawing: after the flush, before the swap
+// Flushes and reads the frame being drawn as RGBA, top row first; `rgba`
+// holds width * height * 4 bytes. False outside BeginDrawing/EndDrawing.
+bool ReadWindow(unsigned char *rgba);
+// Creates the first of pattern(000), pattern(001), ... that does not exist
+// yet (never opening an existing file). Returns the open descriptor, or -1
+// with the reason in `why`.
+int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
+                       std::size_t whySize);
+
+// ------------------------------------------------------- gif_recorder.cpp
+
+bool GifRecording();
+void StartGifRecording();
+void StopGifRecording();
+void CaptureGifFrame();      // the frame just drawn, if enough time has passed
+
+}  // namespace gfx
+}  // namespace platform
+
+#endif

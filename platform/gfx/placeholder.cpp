@@ -1,1 +1,0 @@
-// replaced by the real window and drawing layer

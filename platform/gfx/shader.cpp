@@ -1,0 +1,278 @@
+// Shaders: the default program every draw uses unless a shader mode is on,
+// LoadShader for custom stages, and shader mode.
+//
+// Every program shares one interface, so the batch can feed any of them:
+// vertex inputs vertexPosition (slot 0), vertexTexCoord (1), vertexColor (2),
+// the matrix uniform mvp (set by the batch at each draw), and in the fragment
+// stage fragTexCoord, fragColor, sampler2D texture0 (unit 0), vec4 colDiffuse
+// (set to white once at load) and the output finalColor. A custom fragment
+// shader written against those names works with the default vertex stage:
+//     Shader crt = LoadShader(nullptr, "gfx/crt.fs");
+//
+// Failures never stop the program. A file that cannot be read gives the
+// default shader back; a stage that does not compile gives {0, NULL}; a
+// program that does not link gives the default shader. Shader mode with id 0
+// draws with the default shader and says so once, not every frame.
+#include "gfx_internal.h"
+
+#include <epoxy/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace gfx {
+namespace {
+
+const char *const kDefaultVertexSource = R"(#version 330
+in vec3 vertexPosition;
+in vec2 vertexTexCoord;
+in vec4 vertexColor;
+uniform mat4 mvp;
+out vec2 fragTexCoord;
+out vec4 fragColor;
+void main() {
+    fragTexCoord = vertexTexCoord;
+    fragColor = vertexColor;
+    gl_Position = mvp * vec4(vertexPosition, 1.0);
+}
+)";
+
+const char *const kDefaultFragmentSource = R"(#version 330
+in vec2 fragTexCoord;
+in vec4 fragColor;
+uniform sampler2D texture0;
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() {
+    finalColor = texture(texture0, fragTexCoord) * colDiffuse * fragColor;
+}
+)";
+
+Shader defaultShader{0, nullptr};
+int defaultLocations[SHADER_LOC_COUNT];
+// A failed load bumps the generation; shader mode on id 0 warns once per
+// generation, so each new failure is reported once when it is first used.
+int failedGeneration = 0;
+int warnedGeneration = -1;
+
+// The whole file, NUL-terminated, malloc'd; nullptr with a reason.
+char *ReadTextFile(const char *path, char *why, std::size_t whySize) {
+    FILE *file = std::fopen(path, "rb");
+    if (!file) {
+        std::snprintf(why, whySize, "%s", std::strerror(errno));
+        return nullptr;
+    }
+    char *text = nullptr;
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
+        text = static_cast<char *>(std::malloc(std::size_t(size) + 1));
+    if (!text || std::fread(text, 1, std::size_t(size), file) != std::size_t(size)) {
+        std::snprintf(why, whySize, "%s", size < 0 ? "not a regular file" : "read failed");
+        std::free(text);
+        text = nullptr;
+    } else {
+        text[size] = '\0';
+    }
+    std::fclose(file);
+    return text;
+}
+
+// GL info logs end in a newline or two; the log line adds its own.
+void TrimEnd(char *text) {
+    std::size_t n = std::strlen(text);
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = '\0';
+}
+
+GLuint CompileStage(GLenum kind, const char *source, const char *origin) {
+    const GLuint stage = glCreateShader(kind);
+    glShaderSource(stage, 1, &source, nullptr);
+    glCompileShader(stage);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(stage, GL_COMPILE_STATUS, &ok);
+    if (ok) return stage;
+    GLint length = 0;
+    glGetShaderiv(stage, GL_INFO_LOG_LENGTH, &length);
+    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
+    if (log && length > 0) glGetShaderInfoLog(stage, length, nullptr, log);
+    if (log) TrimEnd(log);
+    TraceLog(LOG_WARNING, "SHADER: [%s] Failed to compile %s shader: %s", origin,
+             kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log ? log : "(no log)");
+    std::free(log);
+    glDeleteShader(stage);
+    return 0;
+}
+
+// Links and on failure logs the linker's words; 0 then.
+GLuint LinkProgram(GLuint vertex, GLuint fragment, const char *what) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, 0, "vertexPosition");
+    glBindAttribLocation(program, 1, "vertexTexCoord");
+    glBindAttribLocation(program, 2, "vertexColor");
+    glBindFragDataLocation(program, 0, "finalColor");
+    glLinkProgram(program);
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
+    if (log && length > 0) glGetProgramInfoLog(program, length, nullptr, log);
+    if (log) TrimEnd(log);
+    TraceLog(LOG_WARNING, "SHADER: [%s] Failed to link shader program: %s", what, log ? log : "(no log)");
+    std::free(log);
+    glDeleteProgram(program);
+    return 0;
+}
+
+// The standard locations, and the fixed uniforms every program starts with.
+void PrepareProgram(GLuint program, int *locs) {
+    locs[SHADER_LOC_VERTEX_POSITION] = glGetAttribLocation(program, "vertexPosition");
+    locs[SHADER_LOC_VERTEX_TEXCOORD01] = glGetAttribLocation(program, "vertexTexCoord");
+    locs[SHADER_LOC_VERTEX_COLOR] = glGetAttribLocation(program, "vertexColor");
+    locs[SHADER_LOC_MATRIX_MVP] = glGetUniformLocation(program, "mvp");
+    locs[SHADER_LOC_COLOR_DIFFUSE] = glGetUniformLocation(program, "colDiffuse");
+    locs[SHADER_LOC_MAP_DIFFUSE] = glGetUniformLocation(program, "texture0");
+    glUseProgram(program);
+    if (locs[SHADER_LOC_COLOR_DIFFUSE] >= 0) glUniform4f(locs[SHADER_LOC_COLOR_DIFFUSE], 1, 1, 1, 1);
+    if (locs[SHADER_LOC_MAP_DIFFUSE] >= 0) glUniform1i(locs[SHADER_LOC_MAP_DIFFUSE], 0);
+    glUseProgram(0);  // the batch selects the program at each draw
+}
+
+// Builds a program from sources; 0 when a stage fails (logged) or on a link
+// failure (logged, *linkFailed set).
+GLuint BuildProgram(const char *vsSource, const char *vsOrigin, const char *fsSource,
+                    const char *fsOrigin, bool *linkFailed) {
+    *linkFailed = false;
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vsSource, vsOrigin);
+    const GLuint fragment = vertex ? CompileStage(GL_FRAGMENT_SHADER, fsSource, fsOrigin) : 0;
+    GLuint program = 0;
+    if (vertex && fragment) {
+        char what[512];
+        std::snprintf(what, sizeof what, "%s + %s", vsOrigin, fsOrigin);
+        program = LinkProgram(vertex, fragment, what);
+        *linkFailed = program == 0;
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return program;
+}
+
+}  // namespace
+
+bool InitDefaultShader() {
+    bool linkFailed = false;
+    const GLuint program = BuildProgram(kDefaultVertexSource, "default vertex shader",
+                                        kDefaultFragmentSource, "default fragment shader", &linkFailed);
+    if (!program) return false;
+    PrepareProgram(program, defaultLocations);
+    defaultShader = Shader{program, defaultLocations};
+    SetBatchShader(program, defaultLocations[SHADER_LOC_MATRIX_MVP]);
+    TraceLog(LOG_INFO, "SHADER: [ID %u] Default shader loaded successfully", program);
+    return true;
+}
+
+void ShutdownDefaultShader() {
+    if (defaultShader.id) glDeleteProgram(defaultShader.id);
+    defaultShader = Shader{0, nullptr};
+}
+
+unsigned int DefaultProgram() { return defaultShader.id; }
+
+int DefaultMvpLocation() { return defaultLocations[SHADER_LOC_MATRIX_MVP]; }
+
+}  // namespace gfx
+}  // namespace platform
+
+using namespace platform::gfx;
+
+extern "C" Shader LoadShader(const char *vsFileName, const char *fsFileName) {
+    if (!WindowReady()) {
+        TraceLog(LOG_WARNING, "SHADER: No window: shader [%s] not loaded",
+                 fsFileName ? fsFileName : vsFileName ? vsFileName : "default");
+        ++failedGeneration;
+        return Shader{0, nullptr};
+    }
+    if (!vsFileName && !fsFileName) return defaultShader;
+
+    char why[160];
+    char *vsText = nullptr, *fsText = nullptr;
+    const char *names[2] = {vsFileName, fsFileName};
+    char **texts[2] = {&vsText, &fsText};
+    for (int i = 0; i < 2; ++i) {
+        if (!names[i]) continue;
+        *texts[i] = ReadTextFile(names[i], why, sizeof why);
+        if (!*texts[i]) {
+            TraceLog(LOG_WARNING, "SHADER: [%s] Failed to read shader file: %s (using the default shader)",
+                     names[i], why);
+            std::free(vsText);
+            return defaultShader;
+        }
+    }
+
+    bool linkFailed = false;
+    const GLuint program =
+        BuildProgram(vsText ? vsText : kDefaultVertexSource, vsFileName ? vsFileName : "default vertex shader",
+                     fsText ? fsText : kDefaultFragmentSource,
+                     fsFileName ? fsFileName : "default fragment shader", &linkFailed);
+    std::free(vsText);
+    std::free(fsText);
+    if (!program) {
+        if (linkFailed) {
+            TraceLog(LOG_WARNING, "SHADER: Using the default shader instead");
+            return defaultShader;
+        }
+        ++failedGeneration;
+        return Shader{0, nullptr};
+    }
+
+    int *locs = static_cast<int *>(std::malloc(sizeof(int) * SHADER_LOC_COUNT));
+    if (!locs) {
+        glDeleteProgram(program);
+        TraceLog(LOG_WARNING, "SHADER: Out of memory (using the default shader)");
+        return defaultShader;
+    }
+    PrepareProgram(program, locs);
+    TraceLog(LOG_INFO, "SHADER: [ID %u] Program shader loaded successfully", program);
+    return Shader{program, locs};
+}
+
+extern "C" void UnloadShader(Shader shader) {
+    if (shader.id == 0 || shader.id == defaultShader.id) return;
+    if (WindowReady()) {
+        if (BatchUses(0, shader.id)) {
+            FlushBatch();
+            SetBatchShader(defaultShader.id, DefaultMvpLocation());
+        }
+        glDeleteProgram(shader.id);
+        TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", shader.id);
+    }
+    std::free(shader.locs);
+}
+
+extern "C" void BeginShaderMode(Shader shader) {
+    if (!WindowReady()) return;
+    if (shader.id == 0) {
+        if (warnedGeneration != failedGeneration) {
+            TraceLog(LOG_WARNING, "SHADER: Shader with id 0 (not loaded): drawing with the default shader");
+            warnedGeneration = failedGeneration;
+        }
+        SetBatchShader(defaultShader.id, DefaultMvpLocation());
+        return;
+    }
+    const int mvp = shader.locs ? shader.locs[SHADER_LOC_MATRIX_MVP]
+                                : glGetUniformLocation(shader.id, "mvp");
+    SetBatchShader(shader.id, mvp);
+}
+
+extern "C" void EndShaderMode(void) {
+    if (!WindowReady()) return;
+    SetBatchShader(defaultShader.id, DefaultMvpLocation());
+}

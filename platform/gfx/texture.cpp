@@ -1,0 +1,211 @@
+// Textures on the GPU: loading from PNG files or images, the default 1x1
+// white texture that shapes are drawn with, and render textures (a frame
+// buffer with an RGBA8 colour texture and a depth buffer) with texture mode.
+//
+// Images keep their file's channel layout, so uploads do too: grey is stored
+// as one channel and grey+alpha as two, with texture swizzles making them read
+// as (g, g, g, 1) and (g, g, g, a) in any shader. Every texture filters
+// bilinearly and clamps to its edge.
+//
+// Texture mode draws into a render texture with the same top-left, y-down
+// coordinates as the window. Like any GL framebuffer the texture then holds
+// the top of the picture at t = 1, so it is shown upright by drawing it with a
+// negative source height:
+//     DrawTextureRec(rt.texture, Rectangle{0, 0, w, -h}, Vector2{0, 0}, WHITE);
+#include "gfx_internal.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+namespace gfx {
+namespace {
+
+GLuint defaultTexture = 0;
+
+struct UploadFormat {
+    GLint internalFormat;
+    GLenum format;
+    GLint swizzle[4];
+    const char *name;
+};
+
+bool UploadFormatOf(int pixelFormat, UploadFormat &out) {
+    switch (pixelFormat) {
+    case PIXELFORMAT_UNCOMPRESSED_GRAYSCALE:
+        out = {GL_R8, GL_RED, {GL_RED, GL_RED, GL_RED, GL_ONE}, "grey"};
+        return true;
+    case PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA:
+        out = {GL_RG8, GL_RG, {GL_RED, GL_RED, GL_RED, GL_GREEN}, "grey+alpha"};
+        return true;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8:
+        out = {GL_RGB8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ONE}, "RGB"};
+        return true;
+    case PIXELFORMAT_UNCOMPRESSED_R8G8B8A8:
+        out = {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}, "RGBA"};
+        return true;
+    default:
+        return false;
+    }
+}
+
+GLuint CreateTexture(int width, int height, const UploadFormat &f, const void *pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, width, height, 0, f.format, GL_UNSIGNED_BYTE,
+                 pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &id);
+        return 0;
+    }
+    return id;
+}
+
+}  // namespace
+
+bool InitDefaultTexture() {
+    static const unsigned char kWhite[4] = {255, 255, 255, 255};
+    UploadFormat f{};
+    UploadFormatOf(PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, f);
+    defaultTexture = CreateTexture(1, 1, f, kWhite);
+    if (!defaultTexture) return false;
+    SetBatchTexture(defaultTexture);
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Default texture loaded successfully (1x1 white)", defaultTexture);
+    return true;
+}
+
+void ShutdownDefaultTexture() {
+    if (defaultTexture) glDeleteTextures(1, &defaultTexture);
+    defaultTexture = 0;
+}
+
+unsigned int DefaultTexture() { return defaultTexture; }
+
+}  // namespace gfx
+}  // namespace platform
+
+using namespace platform::gfx;
+
+extern "C" Texture2D LoadTextureFromImage(Image image) {
+    Texture2D texture{};
+    UploadFormat f{};
+    if (!image.data || image.width <= 0 || image.height <= 0) {
+        TraceLog(LOG_WARNING, "TEXTURE: Cannot make a texture of an empty image");
+        return texture;
+    }
+    if (!UploadFormatOf(image.format, f)) {
+        TraceLog(LOG_WARNING, "TEXTURE: Pixel format %i is not supported", image.format);
+        return texture;
+    }
+    if (!WindowReady()) {
+        TraceLog(LOG_WARNING, "TEXTURE: No window: %ix%i texture not created", image.width, image.height);
+        return texture;
+    }
+    texture.id = CreateTexture(image.width, image.height, f, image.data);
+    if (!texture.id) {
+        TraceLog(LOG_WARNING, "TEXTURE: GL could not create a %ix%i texture", image.width, image.height);
+        return texture;
+    }
+    texture.width = image.width;
+    texture.height = image.height;
+    texture.mipmaps = 1;
+    texture.format = image.format;
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Texture loaded successfully (%ix%i | %s | 1 mipmap)",
+             texture.id, texture.width, texture.height, f.name);
+    return texture;
+}
+
+extern "C" Texture2D LoadTexture(const char *fileName) {
+    Image image = LoadImage(fileName);  // logs its own warning on failure
+    if (!image.data) {
+        TraceLog(LOG_WARNING, "TEXTURE: [%s] Texture not loaded: the image could not be read",
+                 fileName ? fileName : "(null)");
+        return Texture2D{};
+    }
+    Texture2D texture = LoadTextureFromImage(image);
+    UnloadImage(image);
+    return texture;
+}
+
+extern "C" void UnloadTexture(Texture2D texture) {
+    if (texture.id == 0 || !WindowReady()) return;
+    if (texture.id == DefaultTexture()) return;  // owned by the window
+    if (BatchUses(texture.id, 0)) {
+        FlushBatch();
+        SetBatchTexture(DefaultTexture());
+    }
+    const GLuint id = texture.id;
+    glDeleteTextures(1, &id);
+    TraceLog(LOG_INFO, "TEXTURE: [ID %u] Unloaded texture data from VRAM (GPU)", texture.id);
+}
+
+extern "C" RenderTexture2D LoadRenderTexture(int width, int height) {
+    RenderTexture2D target{};
+    if (!WindowReady()) {
+        TraceLog(LOG_WARNING, "FBO: No window: %ix%i render texture not created", width, height);
+        return target;
+    }
+    if (width <= 0 || height <= 0) {
+        TraceLog(LOG_WARNING, "FBO: Render texture size %ix%i is not usable", width, height);
+        return target;
+    }
+    UploadFormat f{};
+    UploadFormatOf(PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, f);
+    const GLuint colour = CreateTexture(width, height, f, nullptr);
+    GLuint depth = 0, framebuffer = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget());
+    if (!colour || status != GL_FRAMEBUFFER_COMPLETE) {
+        TraceLog(LOG_WARNING, "FBO: %ix%i render texture is incomplete (status 0x%x)", width, height,
+                 unsigned(status));
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &depth);
+        if (colour) glDeleteTextures(1, &colour);
+        return target;
+    }
+    target.id = framebuffer;
+    target.texture = Texture2D{colour, width, height, 1, PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
+    target.depth = Texture2D{depth, width, height, 1, 0};
+    TraceLog(LOG_INFO, "FBO: [ID %u] Render texture created successfully (%ix%i, colour texture %u)",
+             framebuffer, width, height, colour);
+    return target;
+}
+
+extern "C" void UnloadRenderTexture(RenderTexture2D target) {
+    if (target.id == 0 || !WindowReady()) return;
+    if (CurrentTarget() == target.id) BindTarget(0, WindowWidth(), WindowHeight());
+    if (BatchUses(target.texture.id, 0)) {
+        FlushBatch();
+        SetBatchTexture(DefaultTexture());
+    }
+    const GLuint framebuffer = target.id, colour = target.texture.id, depth = target.depth.id;
+    glDeleteFramebuffers(1, &framebuffer);
+    if (colour) glDeleteTextures(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    TraceLog(LOG_INFO, "FBO: [ID %u] Unloaded render texture and its colour and depth buffers", target.id);
+}
+
+extern "C" void BeginTextureMode(RenderTexture2D target) {
+    if (target.id == 0 || !WindowReady()) return;
+    BindTarget(target.id, target.texture.width, target.texture.height);
+}
+
+extern "C" void EndTextureMode(void) {
+    if (!WindowReady()) return;
+    BindTarget(0, WindowWidth(), WindowHeight());
+}

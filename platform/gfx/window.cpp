@@ -1,0 +1,235 @@
+// The window: SDL video, one fixed-size window, an OpenGL 3.3 core context
+// (entry points through libepoxy), the frame and the events.
+//
+// InitWindow brings up, in order: the window, the context, vsync if asked
+// for, the batch, the default white texture, the default shader, and the
+// window's viewport and projection. If any of it cannot be had (no display, no
+// GL 3.3) it logs a WARNING with the reason and leaves the library "not
+// ready": every other call then does nothing, loads of GPU resources return
+// id 0, and WindowShouldClose() says true so the program's loop ends at once.
+//
+// EndDrawing does the work of a frame in a fixed order: draw what is
+// pending, run the captures (F12 / Ctrl+F12 seen at the end of the previous
+// frame) on the frame just drawn, swap, measure the frame time (so the swap
+// and the vsync wait are part of it), then poll events for the next frame.
+// The library never clears anything by itself.
+#include "gfx_internal.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace platform {
+namespace gfx {
+namespace {
+
+struct WindowState {
+    SDL_Window *window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoUp = false;
+    bool ready = false;
+    bool closeRequested = false;
+    bool inFrame = false;
+    int width = 0;
+    int height = 0;
+    unsigned int flags = 0;
+};
+
+WindowState state;
+
+const char *GlString(GLenum name) {
+    const GLubyte *text = glGetString(name);
+    return text ? reinterpret_cast<const char *>(text) : "(unknown)";
+}
+
+// Undoes whatever part of InitWindow succeeded.
+void TearDown() {
+    if (state.context) SDL_GL_DeleteContext(state.context);
+    if (state.window) SDL_DestroyWindow(state.window);
+    if (state.videoUp) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last SDL user shuts SDL down entirely (its D-Bus link too);
+        // while audio still runs SDL stays up for it.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+    state.context = nullptr;
+    state.window = nullptr;
+    state.videoUp = false;
+    state.ready = false;
+}
+
+bool OpenWindow(int width, int height, const char *title) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        TraceLog(LOG_WARNING, "DISPLAY: No display available (%s): running without a window",
+                 SDL_GetError());
+        return false;
+    }
+    state.videoUp = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    state.window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!state.window) {
+        TraceLog(LOG_WARNING, "DISPLAY: Could not create a %ix%i window (%s): running without a window",
+                 width, height, SDL_GetError());
+        return false;
+    }
+    state.context = SDL_GL_CreateContext(state.window);
+    if (!state.context) {
+        TraceLog(LOG_WARNING, "GL: No OpenGL 3.3 core context (%s): running without a window",
+                 SDL_GetError());
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(state.window, state.context) != 0 || epoxy_gl_version() < 33) {
+        TraceLog(LOG_WARNING, "GL: The context offers OpenGL %i.%i, 3.3 is needed: running without a window",
+                 epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+        return false;
+    }
+    return true;
+}
+
+void LogDisplay() {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(state.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        char rate[32] = "unknown rate";
+        if (mode.refresh_rate > 0) SDL_snprintf(rate, sizeof rate, "%i Hz", mode.refresh_rate);
+        TraceLog(LOG_INFO, "DISPLAY: Display %i is %ix%i at %s (video driver %s)", display, mode.w,
+                 mode.h, rate, SDL_GetCurrentVideoDriver());
+    }
+    TraceLog(LOG_INFO, "DISPLAY: Window of %ix%i opened", state.width, state.height);
+    TraceLog(LOG_INFO, "GL: Vendor:   %s", GlString(GL_VENDOR));
+    TraceLog(LOG_INFO, "GL: Renderer: %s", GlString(GL_RENDERER));
+    TraceLog(LOG_INFO, "GL: Version:  %s", GlString(GL_VERSION));
+    TraceLog(LOG_INFO, "GL: GLSL:     %s", GlString(GL_SHADING_LANGUAGE_VERSION));
+}
+
+void SetSwapInterval() {
+    const bool vsync = (state.flags & FLAG_VSYNC_HINT) != 0;
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0)
+        TraceLog(LOG_INFO, "DISPLAY: Swap interval %i not available (%s)", vsync ? 1 : 0, SDL_GetError());
+    else
+        TraceLog(LOG_INFO, "DISPLAY: Vsync %s", vsync ? "on" : "off");
+}
+
+void PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            state.closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) state.closeRequested = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE) {
+                state.closeRequested = true;
+            } else if (event.key.keysym.sym == SDLK_F12) {
+                if (event.key.keysym.mod & KMOD_CTRL)
+                    RequestRecordingToggle();
+                else
+                    RequestScreenshot();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+bool WindowReady() { return state.ready; }
+bool InFrame() { return state.ready && state.inFrame; }
+int WindowWidth() { return state.width; }
+int WindowHeight() { return state.height; }
+
+}  // namespace gfx
+}  // namespace platform
+
+using namespace platform::gfx;
+
+extern "C" void SetConfigFlags(unsigned int flags) { state.flags = flags; }
+
+extern "C" void InitWindow(int width, int height, const char *title) {
+    if (state.ready) {
+        TraceLog(LOG_WARNING, "DISPLAY: InitWindow called while a window is open: ignored");
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        TraceLog(LOG_WARNING, "DISPLAY: Window size %ix%i is not usable: running without a window",
+                 width, height);
+        return;
+    }
+    state.width = width;
+    state.height = height;
+    state.closeRequested = false;
+    state.inFrame = false;
+    if (!OpenWindow(width, height, title)) {
+        TearDown();
+        return;
+    }
+    LogDisplay();
+    SetSwapInterval();
+
+    state.ready = true;  // the GPU set-up below checks it
+    if (!InitBatch() || !InitDefaultTexture() || !InitDefaultShader()) {
+        TraceLog(LOG_WARNING, "GL: Could not set up drawing: running without a window");
+        ShutdownDefaultShader();
+        ShutdownDefaultTexture();
+        ShutdownBatch();
+        TearDown();
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // flipped and rotated quads face either way
+    glEnable(GL_BLEND);
+    BindTarget(0, width, height);
+    StartClock();
+    TraceLog(LOG_INFO, "DISPLAY: Ready: %ix%i, origin top-left, y down", width, height);
+}
+
+extern "C" bool WindowShouldClose(void) { return !state.ready || state.closeRequested; }
+
+extern "C" bool IsWindowReady(void) { return state.ready; }
+
+extern "C" int GetScreenWidth(void) { return state.width; }
+
+extern "C" int GetScreenHeight(void) { return state.height; }
+
+extern "C" void BeginDrawing(void) {
+    if (!state.ready) return;
+    state.inFrame = true;
+    MarkFrameBegin();
+}
+
+extern "C" void EndDrawing(void) {
+    if (!state.ready) return;
+    state.inFrame = true;  // the captures read the frame, even one never begun
+    FlushBatch();
+    RunCaptures();
+    state.inFrame = false;
+    SDL_GL_SwapWindow(state.window);
+    MarkFrameEnd();
+    FinishFrameStats();
+    PollEvents();
+}
+
+extern "C" void CloseWindow(void) {
+    if (!state.window) return;  // never opened: nothing to say
+    if (state.ready) {
+        if (GifRecording()) StopGifRecording();
+        ShutdownBatch();
+        ShutdownDefaultShader();
+        ShutdownDefaultTexture();
+    }
+    TearDown();
+    state.inFrame = false;
+    TraceLog(LOG_INFO, "Window closed successfully");
+}

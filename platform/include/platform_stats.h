@@ -1,0 +1,44 @@
+// platform_stats.h - what the platform can tell about its own drawing.
+//
+// Not part of the scene's API: benchmarks and tests include this next to
+// platform.h to count GL draw calls and to read back pixels.
+//
+//     EndDrawing();
+//     unsigned int draws = GetFrameDrawCalls();   // the frame just finished
+//
+//     BeginDrawing();
+//     ... draw ...
+//     ReadScreenPixels(rgba);                     // flushes, reads what is drawn so far
+//     EndDrawing();
+#ifndef PLATFORM_STATS_H
+#define PLATFORM_STATS_H
+
+#include "platform.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// GL draw calls (glDrawElements / glDrawArrays) issued between the ends of
+// the two last EndDrawing calls, render texture passes included.
+unsigned int GetFrameDrawCalls(void);
+// Every draw call since the program started.
+unsigned long long GetTotalDrawCalls(void);
+
+// The window's pixels as RGBA, top row first; rgba holds width * height * 4
+// bytes. Only between BeginDrawing and EndDrawing: flushes pending drawing
+// and reads the frame being drawn. False outside a frame (after the swap the
+// shown frame can no longer be read back) or without a window.
+bool ReadScreenPixels(unsigned char *rgba);
+
+// The colour texture of a render texture as RGBA, rows as GL stores them:
+// row 0 is texture coordinate t = 0, which holds the BOTTOM of what was drawn
+// (scene y = height - 1), exactly as a window's framebuffer would. Flushes
+// pending drawing first. False for id 0 or without a window.
+bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,251 @@
+// Captures through the real event path: an F12 key press in SDL's queue is
+// seen at the end of one frame and saves the next frame drawn, as a PNG in
+// the working directory under the first free number (never over an existing
+// file); Ctrl+F12 records a GIF of the frames in between; TakeScreenshot
+// saves under a given name; a folder that cannot be written to costs a
+// warning, not the program.
+#include "gfx_test_support.h"
+#include "log_capture.h"
+#include "png_io.h"
+
+#include <SDL.h>
+#include <gif_lib.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+
+// A frame of one colour with a white marker in its top-left corner (which
+// tells upright from upside down).
+void Frame(Color colour) {
+    BeginDrawing();
+    ClearBackground(colour);
+    DrawRectangle(0, 0, 20, 10, WHITE);
+    EndDrawing();
+}
+
+// Decodes a PNG written by a capture; pixel (x, y) top row first.
+struct Png {
+    platform::DecodedPng png;
+    explicit Png(const std::string &path) {
+        char why[128];
+        if (!platform::DecodePngFile(path.c_str(), png, why, sizeof why)) png = platform::DecodedPng{};
+    }
+    ~Png() { std::free(png.pixels); }
+    bool Ok() const { return png.pixels != nullptr; }
+    Color At(int x, int y) const {
+        const unsigned char *p = png.pixels + (std::size_t(y) * png.width + x) * png.channels;
+        return Rgba(p[0], p[1], p[2], png.channels == 4 ? p[3] : (unsigned char)255);
+    }
+};
+
+class Capture : public SharedWindow {
+protected:
+    void SetUp() override {
+        SharedWindow::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dir_.reset(new ScratchDir("capture"));
+        dir_->ChangeInto();
+        Frame(BLACK);  // nothing left in the queue from earlier tests
+    }
+    void TearDown() override { dir_.reset(); }
+    // Presses a key: seen at the end of the next frame, acted on in the one after.
+    void Press(int key, int modifiers, Color seenIn) {
+        PushKeyDown(key, modifiers);
+        Frame(seenIn);
+    }
+    std::unique_ptr<ScratchDir> dir_;
+};
+
+TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
+    Press(SDLK_F12, KMOD_NONE, BLACK);
+    EXPECT_FALSE(FileExists("screenshot000.png")) << "the key is only seen at the end of that frame";
+    LogCapture log;
+    Frame(kGreen);
+    const std::vector<std::string> first = log.Stop();
+    ASSERT_TRUE(FileExists("screenshot000.png"));
+    EXPECT_EQ(first, std::vector<std::string>{"INFO: SYSTEM: [screenshot000.png] Screenshot taken successfully"});
+    const std::string firstBytes = ReadFile("screenshot000.png");
+    {
+        Png shot("screenshot000.png");
+        ASSERT_TRUE(shot.Ok());
+        EXPECT_EQ(shot.png.width, kWindowWidth);
+        EXPECT_EQ(shot.png.height, kWindowHeight);
+        EXPECT_EQ(shot.At(5, 5), (WHITE)) << "upright: the marker is at the top left";
+        EXPECT_EQ(shot.At(5, kWindowHeight - 5), kGreen);
+        EXPECT_EQ(shot.At(100, 100), kGreen);
+    }
+
+    // A file already holding the next number is skipped, not replaced.
+    {
+        std::FILE *f = std::fopen("screenshot001.png", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not mine", f);
+        std::fclose(f);
+    }
+    Press(SDLK_F12, KMOD_NONE, BLACK);
+    Frame(kBlue);
+    EXPECT_EQ(ReadFile("screenshot000.png"), firstBytes);
+    EXPECT_EQ(ReadFile("screenshot001.png"), "not mine");
+    Png second("screenshot002.png");
+    ASSERT_TRUE(second.Ok());
+    EXPECT_EQ(second.At(100, 100), kBlue);
+}
+
+TEST_F(Capture, NoKeyNoFileAndRepeatsAreIgnored) {
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&repeat);
+    Frame(BLACK);
+    Frame(kGreen);
+    Frame(kGreen);
+    EXPECT_FALSE(FileExists("screenshot000.png"));
+}
+
+TEST_F(Capture, UnwritableFolderWarnsAndTheProgramRunsOn) {
+    // A working directory that no longer exists: nobody, root included, can
+    // create a file in it.
+    ASSERT_EQ(mkdir("gone", 0755), 0);
+    ASSERT_EQ(chdir("gone"), 0);
+    ASSERT_EQ(rmdir((dir_->Path() + "/gone").c_str()), 0);
+
+    Press(SDLK_F12, KMOD_NONE, BLACK);
+    LogCapture log;
+    Frame(kGreen);
+    const std::vector<std::string> lines = log.Stop();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("WARNING: SYSTEM: [screenshot000.png]", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("No such file"), std::string::npos) << lines[0];
+
+    BeginDrawing();
+    ClearBackground(kBlue);
+    const Pixels p = ReadScreen();
+    EndDrawing();
+    EXPECT_TRUE(IsWindowReady());
+    EXPECT_FALSE(WindowShouldClose());
+    ASSERT_FALSE(p.Empty());
+    EXPECT_EQ(p.At(10, 10), kBlue);
+}
+
+TEST_F(Capture, TakeScreenshotSavesWhatIsDrawnOrTheNextFrame) {
+    {
+        std::FILE *f = std::fopen("inside.png", "w");  // the caller's name: overwriting is fine
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    BeginDrawing();
+    ClearBackground(kRed);
+    TakeScreenshot("inside.png");  // what has been drawn so far
+    ClearBackground(kGreen);
+    EndDrawing();
+
+    TakeScreenshot("after.png");  // between frames: the next one is saved
+    EXPECT_FALSE(FileExists("after.png"));
+    Frame(kBlue);
+
+    Png inside("inside.png"), after("after.png");
+    ASSERT_TRUE(inside.Ok());
+    ASSERT_TRUE(after.Ok());
+    EXPECT_EQ(inside.At(100, 100), kRed);
+    EXPECT_EQ(after.At(100, 100), kBlue);
+    EXPECT_EQ(after.At(5, 5), (WHITE));
+}
+
+// What a GIF file holds: its size, and per frame the colour at (100, 100),
+// whether the marker is in the top-left corner, and the delay.
+struct GifSummary {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<Color> colours;
+    std::vector<bool> marker;
+    std::vector<int> delays;
+};
+
+GifSummary ReadGif(const char *path) {
+    GifSummary s;
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName(path, &error);
+    if (!gif) return s;
+    if (DGifSlurp(gif) == GIF_OK) {
+        s.ok = true;
+        s.width = gif->SWidth;
+        s.height = gif->SHeight;
+        for (int i = 0; i < gif->ImageCount; ++i) {
+            const SavedImage &image = gif->SavedImages[i];
+            const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+            auto at = [&](int x, int y) {
+                const GifColorType c = map->Colors[image.RasterBits[y * image.ImageDesc.Width + x]];
+                return Rgba(c.Red, c.Green, c.Blue, 255);
+            };
+            s.colours.push_back(at(100, 100));
+            s.marker.push_back(at(5, 5) == WHITE);
+            GraphicsControlBlock gcb{};
+            s.delays.push_back(DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.DelayTime : -1);
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return s;
+}
+
+TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
+    Press(SDLK_F12, KMOD_LCTRL, BLACK);
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    Frame(kRed);  // recorded from this frame on
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        Frame(i < 6 ? kRed : kBlue);
+    }
+    PushKeyDown(SDLK_F12, KMOD_RCTRL);
+    Frame(kBlue);
+    Frame(kGreen);  // stops here, before this frame would be taken
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::vector<std::string> lines = log.Stop();
+
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "INFO: SYSTEM: Started GIF recording: screenrec000.gif");
+    EXPECT_EQ(lines[1].rfind("INFO: SYSTEM: Stopped GIF recording: screenrec000.gif", 0), 0u) << lines[1];
+    EXPECT_FALSE(FileExists("screenshot000.png")) << "Ctrl+F12 is not F12";
+
+    const GifSummary gif = ReadGif("screenrec000.gif");
+    ASSERT_TRUE(gif.ok);
+    EXPECT_EQ(gif.width, kWindowWidth);
+    EXPECT_EQ(gif.height, kWindowHeight);
+    ASSERT_GE(gif.colours.size(), 3u);
+    EXPECT_LE(gif.colours.size(), 10u) << "one frame per 40 ms at most";
+    EXPECT_EQ(gif.colours.front(), kRed);
+    EXPECT_EQ(gif.colours.back(), kBlue);
+    int total = 0;
+    for (std::size_t i = 0; i < gif.colours.size(); ++i) {
+        EXPECT_TRUE(gif.marker[i]) << "frame " << i << " upside down";
+        EXPECT_NE(gif.colours[i], kGreen) << "frame " << i;
+        EXPECT_GE(gif.delays[i], 4) << "frame " << i;
+        total += gif.delays[i];
+    }
+    EXPECT_NEAR(total, seconds * 100.0, 8.0) << "the delays add up to the time recorded";
+
+    // The next recording takes the next number.
+    Press(SDLK_F12, KMOD_LCTRL, BLACK);
+    Frame(kGreen);
+    Press(SDLK_F12, KMOD_LCTRL, kGreen);
+    Frame(kGreen);
+    const GifSummary next = ReadGif("screenrec001.gif");
+    ASSERT_TRUE(next.ok);
+    ASSERT_FALSE(next.colours.empty());
+    EXPECT_EQ(next.colours.front(), kGreen);
+    EXPECT_TRUE(ReadGif("screenrec000.gif").ok);
+}
+
+}  // namespace
