@@ -64,6 +64,7 @@ using namespace platform::gfx;
 extern "C" void ClearBackground(Color color) {
     if (!WindowReady()) return;
     FlushBatch();
+    const DriverTime driver;
     glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

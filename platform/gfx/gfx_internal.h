@@ -64,6 +64,20 @@ void BindTarget(unsigned int framebuffer, int width, int height);
 unsigned int CurrentTarget();
 void FinishFrameStats();     // EndDrawing: this frame's draws become "the last frame"
 
+// Main-thread CPU time spent inside the GL driver and the buffer swap, so a
+// benchmark can tell the program's own work from the driver's. A scope that
+// calls into GL holds one of these.
+class DriverTime {
+public:
+    DriverTime();
+    ~DriverTime();
+    DriverTime(const DriverTime &) = delete;
+    DriverTime &operator=(const DriverTime &) = delete;
+
+private:
+    double start_;
+};
+
 // ------------------------------------------------------------ texture.cpp
 
 bool InitDefaultTexture();

@@ -20,6 +20,8 @@
 
 #include <epoxy/gl.h>
 
+#include <time.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -161,6 +163,7 @@ Vertex *PushQuad() {
 
 void FlushBatch() {
     if (batch.quads == 0) return;
+    const DriverTime driver;
     const DrawState &s = batch.pending;
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(Vertex) * 4 * batch.quads), batch.vertices);
     glUseProgram(s.program);
@@ -179,6 +182,7 @@ void BindTarget(unsigned int framebuffer, int width, int height) {
     if (framebuffer == batch.target && width == batch.targetWidth && height == batch.targetHeight)
         return;
     FlushBatch();
+    const DriverTime driver;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     SetOrtho(width, height);
@@ -188,6 +192,19 @@ void BindTarget(unsigned int framebuffer, int width, int height) {
 }
 
 unsigned int CurrentTarget() { return batch.target == kNoTarget ? 0 : batch.target; }
+
+namespace {
+double driverSeconds = 0.0;
+
+double ThreadCpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+DriverTime::DriverTime() : start_(ThreadCpuSeconds()) {}
+DriverTime::~DriverTime() { driverSeconds += ThreadCpuSeconds() - start_; }
 
 void FinishFrameStats() {
     lastFrameDraws = frameDraws;
@@ -200,3 +217,5 @@ void FinishFrameStats() {
 extern "C" unsigned int GetFrameDrawCalls(void) { return platform::gfx::lastFrameDraws; }
 
 extern "C" unsigned long long GetTotalDrawCalls(void) { return platform::gfx::totalDraws; }
+
+extern "C" double GetDriverCpuSeconds(void) { return platform::gfx::driverSeconds; }

@@ -14,6 +14,7 @@
 // and the vsync wait are part of it), then poll events for the next frame.
 // The library never clears anything by itself.
 #include "gfx_internal.h"
+#include "platform_stats.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -32,6 +33,7 @@ struct WindowState {
     int width = 0;
     int height = 0;
     unsigned int flags = 0;
+    unsigned long long framesDone = 0;
 };
 
 WindowState state;
@@ -215,10 +217,17 @@ extern "C" void EndDrawing(void) {
     FlushBatch();
     RunCaptures();
     state.inFrame = false;
-    SDL_GL_SwapWindow(state.window);
+    {
+        const DriverTime driver;
+        SDL_GL_SwapWindow(state.window);
+    }
     MarkFrameEnd();
     FinishFrameStats();
     PollEvents();
+    // A benchmark or test linked with the library may watch every frame and
+    // ask the window to close; the demo defines no such hook.
+    ++state.framesDone;
+    if (PlatformOnFrameEnd && PlatformOnFrameEnd(state.framesDone)) state.closeRequested = true;
 }
 
 extern "C" void CloseWindow(void) {

@@ -28,18 +28,17 @@
 //
 // Log lines go to standard output as "LEVEL: TAG: message".
 //
-// Implementation map (platform/src/):
-//   log.cpp        TraceLog and the level prefixes
-//   color.cpp      Fade
-//   image.cpp      LoadImage / UnloadImage / GetImageColor (CPU pixels)
-//   png_io.cpp     PNG decode/encode (libpng)
-//   window.cpp     SDL window, GL context, events, frame timing
-//   gl_batch.cpp   the vertex batch and GL state tracking
-//   draw.cpp       ClearBackground, rectangles, rings, textured quads
-//   texture.cpp    textures and render textures
-//   shader.cpp     the default shader and LoadShader
-//   capture.cpp    F12 screenshots and Ctrl+F12 GIF recordings
-//   audio_*.cpp    device, mixer and MP3 music streams
+// Implementation map:
+//   core/   log.cpp (TraceLog), color.cpp (Fade), image.cpp (LoadImage,
+//           GetImageColor, ExportImage), png_io.cpp (libpng)
+//   gfx/    window.cpp (SDL window, GL context, events), frame_clock.cpp
+//           (GetTime, GetFrameTime), gl_batch.cpp (the vertex batch, GL state,
+//           draw counts), draw.cpp (shapes, textured quads, blend modes),
+//           texture.cpp (textures, render textures), shader.cpp (default
+//           shader, LoadShader), capture.cpp (F12), gif_recorder.cpp (Ctrl+F12)
+//   audio/  the device and mixer, audio streams, MP3 music streams
+//   record/ a recording stand-in for tests (record.h)
+// platform_stats.h adds what tests and benchmarks ask of the library itself.
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
@@ -197,7 +196,7 @@ int GetScreenWidth(void);
 int GetScreenHeight(void);
 float GetFrameTime(void);                     // seconds of the last whole frame; 0 before
 double GetTime(void);                         // seconds since InitWindow
-void TakeScreenshot(const char *fileName);    // PNG of the last finished frame
+void TakeScreenshot(const char *fileName);    // PNG of the frame being drawn (between frames: the next one)
 
 // ------------------------------------------------------------------- drawing
 

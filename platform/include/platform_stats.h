@@ -25,6 +25,16 @@ unsigned int GetFrameDrawCalls(void);
 // Every draw call since the program started.
 unsigned long long GetTotalDrawCalls(void);
 
+// Main-thread CPU seconds spent inside the GL driver (batch uploads and
+// draws, clears, target changes) and the buffer swap, since the start.
+double GetDriverCpuSeconds(void);
+
+// A hook that a benchmark or test may define: the library calls it at the
+// end of every EndDrawing (after the swap, timing and event polling) with the
+// number of frames finished so far; returning true asks the window to close,
+// as its close button would. Weak: the demo itself defines none.
+bool PlatformOnFrameEnd(unsigned long long frame) __attribute__((weak));
+
 // The window's pixels as RGBA, top row first; rgba holds width * height * 4
 // bytes. Only between BeginDrawing and EndDrawing: flushes pending drawing
 // and reads the frame being drawn. False outside a frame (after the swap the
