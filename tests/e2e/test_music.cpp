@@ -1,0 +1,100 @@
+// The program's music path end to end: the real zek-outro plays a test MP3
+// through SDL's "disk" audio driver, which writes what would be heard to a
+// file. The capture must be the source at a quarter of its level (music 0.5
+// times master 0.5), looping with no gap and no click.
+#include "demo_process.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr double AMPLITUDE = 0.5;
+
+// 0.5 s of a 440 Hz sine: 220 whole cycles, so the loop is seamless.
+void WriteSineWav(const std::string &path) {
+    const int frames = RATE / 2;
+    std::vector<std::int16_t> samples(std::size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        const double v = AMPLITUDE * std::sin(2.0 * M_PI * 440.0 * i / RATE);
+        samples[2 * i] = samples[2 * i + 1] = std::int16_t(std::lround(v * 32767.0));
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
+    const std::uint32_t bytes = std::uint32_t(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(RATE);
+    u32(RATE * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char *>(samples.data()), bytes);
+}
+
+TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
+    DemoRun run("music");
+    const std::string wav = run.Path("sine.wav");
+    WriteSineWav(wav);
+    const std::string encode = "lame --quiet -b 192 '" + wav + "' '" + run.Path("sfx/music.mp3") + "'";
+    ASSERT_EQ(std::system(encode.c_str()), 0) << "lame is needed";
+    const std::string capture = run.Folder() + ".raw";
+    run.SetEnv("SDL_AUDIODRIVER", "disk");
+    run.SetEnv("SDL_DISKAUDIOFILE", capture);
+    ASSERT_TRUE(run.Start()) << run.Log();
+    run.Sleep(3.5);
+    run.Key("Escape");
+    ASSERT_TRUE(run.WaitExit(30.0));
+    EXPECT_EQ(run.ExitStatus(), 0);
+    ASSERT_NE(run.Log().find("32-bit float, 2 channels, 44100 Hz"), std::string::npos) << run.Log();
+
+    std::ifstream again(capture, std::ios::binary);
+    again.seekg(0, std::ios::end);
+    const std::size_t bytes = std::size_t(again.tellg());
+    again.seekg(0);
+    std::vector<float> samples(bytes / sizeof(float));
+    again.read(reinterpret_cast<char *>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    const std::size_t frames = samples.size() / 2;
+    ASSERT_GT(frames, std::size_t(RATE) * 2) << "less than 2 s captured";
+
+    std::size_t first = 0;  // the first sound
+    while (first < frames && std::fabs(samples[2 * first]) < 1e-3f) ++first;
+    ASSERT_LT(first, std::size_t(RATE)) << "no sound in the first second";
+
+    // From 0.1 s after the first sound to the end of the capture (several
+    // loops): level, no silence, no click.
+    const std::size_t from = first + RATE / 10, to = frames - RATE / 20;
+    double sum = 0.0;
+    std::size_t quiet = 0, longestQuiet = 0;
+    float biggestStep = 0.0f;
+    for (std::size_t i = from; i < to; ++i) {
+        const float l = samples[2 * i], r = samples[2 * i + 1];
+        sum += double(l) * l;
+        EXPECT_NEAR(l, r, 1e-4f) << i;
+        quiet = std::fabs(l) < 1e-4f ? quiet + 1 : 0;
+        longestQuiet = std::max(longestQuiet, quiet);
+        biggestStep = std::max(biggestStep, std::fabs(samples[2 * i + 2] - l));
+    }
+    const double rms = std::sqrt(sum / double(to - from));
+    const double expected = 0.25 * AMPLITUDE / std::sqrt(2.0);
+    EXPECT_NEAR(rms, expected, expected * 0.05);
+    EXPECT_LE(longestQuiet, 3u) << "a gap in the sound";
+    // The sine's own steepest step is 0.25 * 0.5 * 2 pi 440 / 44100 = 0.0078.
+    EXPECT_LT(biggestStep, 0.012f) << "a click";
+    std::remove(capture.c_str());
+}
+
+}  // namespace
