@@ -53,7 +53,7 @@ TEST(Demo, OpensItsWindowAndClosesOnEscape) {
     EXPECT_TRUE(Grep(run.LogLines(), "WARNING").empty()) << run.Log();
 }
 
-TEST(Demo, ScreenshotShowsTheSceneUpright) {
+TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     DemoRun run("screenshot");
     run.Write("gfx/crt.fs", PASS_THROUGH_SHADER);
     ASSERT_TRUE(run.Start()) << run.Log();
@@ -99,6 +99,20 @@ TEST(Demo, ScreenshotShowsTheSceneUpright) {
         return n;
     };
     EXPECT_GT(whiteIn(540, 660), 50 * whiteIn(0, 40) + 200);
+
+    // The letters' discs brighten their three spans (x 40 to 396, 440 to 796
+    // and 840 to 1196, rows 72 to 546) against the gaps between them.
+    auto brightness = [&](int x0, int x1) {
+        double sum = 0;
+        for (int y = 72; y < 546; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char *p = pixel(x, y);
+                sum += p[0] + p[1] + p[2];
+            }
+        return sum / double((x1 - x0) * (546 - 72));
+    };
+    const double gaps = (brightness(400, 436) + brightness(800, 836)) / 2.0;
+    for (int left : {40, 440, 840}) EXPECT_GT(brightness(left, left + 356), gaps + 20.0) << left;
     std::free(png.pixels);
 }
 
