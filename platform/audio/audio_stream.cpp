@@ -1,0 +1,119 @@
+// The buffer ring a stream keeps for the mixer.
+//
+// An AudioBuffer holds kRingBuffers slots of kSlotFrames frames, already in
+// the mixer's format. The main thread fills slots in ring order (FreeSlot,
+// write the samples, PublishSlot); the audio thread plays full slots in the
+// same order (MixStream) and marks each one free again the moment it has
+// played it through, so UpdateMusicStream knows exactly what to refill.
+//
+// Slot samples are written without the lock: a free slot is never read by
+// the mixer, and publishing it (setting `full`) happens under the lock after
+// the writes. An underrun, where the mixer reaches a slot that is not full
+// yet, leaves the rest of its output silent; it never replays old samples.
+//
+// A slot may carry the end of a track (`last`, with fewer valid frames):
+// once the mixer has played it the stream stops by itself.
+#include "audio_internal.h"
+
+#include <new>
+
+namespace platform {
+namespace audio {
+
+namespace {
+// Lock held: every slot free, nothing playing, reading from the start.
+void ClearLocked(AudioBuffer *b) {
+    for (int i = 0; i < kRingBuffers; ++i) {
+        b->full[i] = false;
+        b->last[i] = false;
+        b->frames[i] = 0;
+    }
+    b->readSlot = 0;
+    b->readFrame = 0;
+    b->playing = false;
+}
+}  // namespace
+
+AudioBuffer *CreateStream() {
+    AudioBuffer *b = new (std::nothrow) AudioBuffer();  // value-initialised: silent and stopped
+    if (!b) return nullptr;
+    b->volume = 1.0f;
+    AttachStream(b);
+    return b;
+}
+
+void DestroyStream(AudioBuffer *buffer) {
+    DetachStream(buffer);  // after this the audio thread cannot see it
+    delete buffer;
+}
+
+void ResetStream(AudioBuffer *buffer) {
+    {
+        std::lock_guard<std::mutex> lock(MixerLock());
+        ClearLocked(buffer);
+    }
+    buffer->writeSlot = 0;
+    buffer->endQueued = false;
+}
+
+float *FreeSlot(AudioBuffer *buffer) {
+    if (buffer->endQueued) return nullptr;
+    std::lock_guard<std::mutex> lock(MixerLock());
+    return buffer->full[buffer->writeSlot] ? nullptr : buffer->samples[buffer->writeSlot];
+}
+
+void PublishSlot(AudioBuffer *buffer, int frames, bool last) {
+    const int slot = buffer->writeSlot;
+    {
+        std::lock_guard<std::mutex> lock(MixerLock());
+        buffer->frames[slot] = frames;
+        buffer->last[slot] = last;
+        buffer->full[slot] = true;
+    }
+    buffer->writeSlot = (slot + 1) % kRingBuffers;
+    buffer->endQueued = last;
+}
+
+bool StreamEndQueued(const AudioBuffer *buffer) { return buffer->endQueued; }
+
+void StartStream(AudioBuffer *buffer) {
+    std::lock_guard<std::mutex> lock(MixerLock());
+    buffer->playing = true;
+}
+
+bool IsStreamPlaying(AudioBuffer *buffer) {
+    std::lock_guard<std::mutex> lock(MixerLock());
+    return buffer->playing;
+}
+
+void SetStreamVolume(AudioBuffer *buffer, float volume) {
+    std::lock_guard<std::mutex> lock(MixerLock());
+    buffer->volume = volume > 0.0f ? volume : 0.0f;  // also NaN
+}
+
+int MixStream(AudioBuffer *b, float *out, int frames, float masterVolume) {
+    if (!b->playing) return 0;
+    const float gain = b->volume * masterVolume;
+    int done = 0;
+    while (done < frames && b->playing) {
+        const int slot = b->readSlot;
+        if (!b->full[slot]) break;  // underrun: the rest stays silent
+        int take = b->frames[slot] - b->readFrame;
+        if (take > frames - done) take = frames - done;
+        const float *in = b->samples[slot] + b->readFrame * kMixChannels;
+        float *to = out + done * kMixChannels;
+        for (int i = 0; i < take * kMixChannels; ++i) to[i] += in[i] * gain;
+        done += take;
+        b->readFrame += take;
+        if (b->readFrame >= b->frames[slot]) {
+            b->full[slot] = false;  // played through: the main thread may refill it
+            b->readFrame = 0;
+            b->readSlot = (slot + 1) % kRingBuffers;
+            if (b->last[slot]) ClearLocked(b);  // the track is over
+        }
+    }
+    return done;
+}
+
+}  // namespace audio
+}  // namespace platform

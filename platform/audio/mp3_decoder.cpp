@@ -1,0 +1,192 @@
+// MP3 decoding with libmpg123, a buffer at a time, into the mixer's format.
+//
+// OpenMp3 opens the file, asks libmpg123 for 32-bit float output and gapless
+// decoding (the encoder's delay and padding, recorded in the LAME/Info tag,
+// are cut so a loop point is seamless), and works out the track's length. It
+// decodes nothing yet: ReadMp3 decodes just enough MPEG frames to hand back
+// the frames asked for, through a Resampler that converts the file's rate and
+// channel count to the mixer's. Both run on the main thread, so the audio
+// thread never waits for the decoder.
+//
+// Looping happens here: at the end of the data the decoder seeks back to the
+// first sample and keeps feeding the same resampler, so the sample after the
+// last one is the first one, with the filter's state carried across.
+#include "audio_internal.h"
+
+#include <mpg123.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace audio {
+
+struct Mp3Decoder {
+    mpg123_handle *handle = nullptr;
+    Resampler converter;         // file format -> mixer format
+    bool drained = false;        // no more data until the next rewind
+    bool decodedSinceRewind = false;
+    bool errorLogged = false;
+    int idleReads = 0;           // reads that made no progress, in a row
+    int channels = 0;            // of the file
+    char name[256] = {};         // for log lines
+    // One MPEG frame of stereo float (1152 samples x 2 channels).
+    float chunk[1152 * 2] = {};
+};
+
+namespace {
+
+void SetWhy(char *why, std::size_t whySize, const char *fmt, const char *detail) {
+    if (why && whySize) std::snprintf(why, whySize, fmt, detail);
+}
+
+bool LibraryReady() {
+    // mpg123_init is a no-op in recent libmpg123 but required by older ones.
+    static const bool ready = mpg123_init() == MPG123_OK;
+    return ready;
+}
+
+void Destroy(Mp3Decoder *d) {
+    if (d->handle) {
+        mpg123_close(d->handle);
+        mpg123_delete(d->handle);
+    }
+    delete d;
+}
+
+}  // namespace
+
+Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t whySize) {
+    struct stat st;
+    if (stat(fileName, &st) != 0) {
+        SetWhy(why, whySize, "%s", std::strerror(errno));
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        SetWhy(why, whySize, "%s", "not a regular file");
+        return nullptr;
+    }
+    if (st.st_size == 0) {
+        SetWhy(why, whySize, "%s", "the file is empty");
+        return nullptr;
+    }
+    if (!LibraryReady()) {
+        SetWhy(why, whySize, "%s", "libmpg123 could not be initialised");
+        return nullptr;
+    }
+
+    Mp3Decoder *d = new Mp3Decoder();
+    std::snprintf(d->name, sizeof d->name, "%s", fileName);
+    int error = MPG123_OK;
+    d->handle = mpg123_new(nullptr, &error);
+    if (!d->handle) {
+        SetWhy(why, whySize, "%s", mpg123_plain_strerror(error));
+        Destroy(d);
+        return nullptr;
+    }
+    // Quiet: failures come back as return codes and are logged by us.
+    mpg123_param(d->handle, MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_format_none(d->handle);
+    const long *rates = nullptr;
+    std::size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (std::size_t i = 0; i < rateCount; ++i)
+        mpg123_format(d->handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_open(d->handle, fileName) != MPG123_OK ||
+        mpg123_getformat(d->handle, &rate, &channels, &encoding) != MPG123_OK) {
+        SetWhy(why, whySize, "not an MP3 stream (%s)", mpg123_strerror(d->handle));
+        Destroy(d);
+        return nullptr;
+    }
+    if (encoding != MPG123_ENC_FLOAT_32 || channels < 1 || channels > 2 || rate <= 0) {
+        SetWhy(why, whySize, "%s", "unsupported sample format");
+        Destroy(d);
+        return nullptr;
+    }
+
+    // The Info tag gives the exact gapless length; without one the length is
+    // only an estimate from the file size, and a scan of the frame headers
+    // (no decoding) makes it exact.
+    off_t length = mpg123_length(d->handle);
+    long accurate = 0;
+    double unused = 0.0;
+    if (mpg123_getstate(d->handle, MPG123_ACCURATE, &accurate, &unused) != MPG123_OK) accurate = 0;
+    if (length <= 0 || !accurate) {
+        if (mpg123_scan(d->handle) == MPG123_OK) length = mpg123_length(d->handle);
+    }
+    if (length <= 0) {
+        SetWhy(why, whySize, "%s", "no audio frames in the stream");
+        Destroy(d);
+        return nullptr;
+    }
+    if (length > off_t(0xFFFFFFFFu)) length = off_t(0xFFFFFFFFu);
+
+    if (!d->converter.Init(int(rate), channels)) {
+        SetWhy(why, whySize, "%s", "unsupported sample rate or channel count");
+        Destroy(d);
+        return nullptr;
+    }
+    d->channels = channels;
+    info.sampleRate = unsigned(rate);
+    info.channels = unsigned(channels);
+    info.frameCount = unsigned(length);
+    return d;
+}
+
+void CloseMp3(Mp3Decoder *decoder) {
+    if (decoder) Destroy(decoder);
+}
+
+void RewindMp3(Mp3Decoder *d) {
+    mpg123_seek(d->handle, 0, SEEK_SET);
+    d->converter.Reset();
+    d->drained = false;
+    d->decodedSinceRewind = false;
+}
+
+int ReadMp3(Mp3Decoder *d, float *out, int frames, bool looping) {
+    int got = 0;
+    while (got < frames) {
+        got += d->converter.Pull(out + got * kMixChannels, frames - got);
+        if (got == frames || d->drained) break;
+
+        std::size_t done = 0;
+        const int result = mpg123_read(d->handle, d->chunk, sizeof d->chunk, &done);
+        if (done > 0) {
+            d->decodedSinceRewind = true;
+            d->converter.Push(d->chunk, int(done / (sizeof(float) * std::size_t(d->channels))));
+        }
+        if (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
+            // Guard against a decoder that keeps answering OK with nothing.
+            d->idleReads = done > 0 ? 0 : d->idleReads + 1;
+            if (d->idleReads < 16) continue;
+        }
+        d->idleReads = 0;
+
+        if (result != MPG123_DONE && !d->errorLogged) {
+            // A damaged frame in the middle: play what we have as the whole track.
+            TraceLog(LOG_WARNING, "STREAM: [%s] MP3 decoding stopped early: %s", d->name,
+                     mpg123_strerror(d->handle));
+            d->errorLogged = true;
+        }
+        if (looping && d->decodedSinceRewind) {
+            // Keep the resampler's state: the first sample follows the last.
+            mpg123_seek(d->handle, 0, SEEK_SET);
+            d->decodedSinceRewind = false;
+        } else {
+            d->converter.Finish();  // let the filter's tail out
+            d->drained = true;
+        }
+    }
+    return got;
+}
+
+}  // namespace audio
+}  // namespace platform

@@ -1,0 +1,116 @@
+// Music streams: an MP3 decoder feeding a stream's buffer ring.
+//
+//     Music music = LoadMusicStream("sfx/music.mp3");  // opens, decodes nothing
+//     SetMusicVolume(music, 0.5f);
+//     PlayMusicStream(music);                           // pre-fills the whole ring
+//     while (running) UpdateMusicStream(music);         // once per frame: refills
+//     UnloadMusicStream(music);                         // may be playing
+//
+// Music is passed by value, so everything that changes lives behind its two
+// pointers: the stream's AudioBuffer (shared with the mixer) and the decoder
+// (main thread only). `looping` is read from the caller's copy at each call.
+//
+// A file that cannot be played gives an all-zero Music after a warning; every
+// call below accepts it and does nothing (unloading still logs its line), so
+// a missing track never stops the program. None of this needs an open device:
+// without one, nothing plays the ring, so nothing is refilled either.
+#include "audio_internal.h"
+
+namespace {
+
+using namespace platform::audio;
+
+Mp3Decoder *DecoderOf(const Music &music) {
+    if (!music.stream.buffer || music.ctxType != MUSIC_AUDIO_MP3) return nullptr;
+    return static_cast<Mp3Decoder *>(music.ctxData);
+}
+
+// Decodes into every free slot, in ring order, until none is left or the
+// track has ended. The decoder runs with no lock held.
+void FillFreeSlots(AudioBuffer *buffer, Mp3Decoder *decoder, bool looping) {
+    while (float *slot = FreeSlot(buffer)) {
+        const int frames = ReadMp3(decoder, slot, kSlotFrames, looping);
+        PublishSlot(buffer, frames, frames < kSlotFrames);
+    }
+}
+
+}  // namespace
+
+extern "C" Music LoadMusicStream(const char *fileName) {
+    Music music{};
+    if (!fileName) {
+        TraceLog(LOG_WARNING, "FILEIO: Failed to load music: no file name");
+        return music;
+    }
+    Mp3Info info{};
+    char why[192];
+    Mp3Decoder *decoder = OpenMp3(fileName, info, why, sizeof why);
+    if (!decoder) {
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to load music: %s", fileName, why);
+        return music;
+    }
+    AudioBuffer *buffer = CreateStream();
+    if (!buffer) {
+        CloseMp3(decoder);
+        TraceLog(LOG_WARNING, "FILEIO: [%s] Failed to load music: out of memory", fileName);
+        return music;
+    }
+    music.stream.buffer = buffer;
+    music.stream.sampleRate = info.sampleRate;
+    music.stream.sampleSize = 32;  // decoded as float
+    music.stream.channels = info.channels;
+    music.frameCount = info.frameCount;
+    music.looping = true;
+    music.ctxType = MUSIC_AUDIO_MP3;
+    music.ctxData = decoder;
+
+    const double seconds = double(info.frameCount) / info.sampleRate;
+    TraceLog(LOG_INFO, "FILEIO: [%s] Music file loaded successfully", fileName);
+    TraceLog(LOG_INFO, "STREAM: MP3 at %u Hz, %u channel(s), %d:%06.3f long (%u frames)",
+             info.sampleRate, info.channels, int(seconds / 60.0), seconds - 60.0 * int(seconds / 60.0),
+             info.frameCount);
+    return music;
+}
+
+extern "C" void UnloadMusicStream(Music music) {
+    Mp3Decoder *decoder = DecoderOf(music);
+    // Out of the mixer (under its lock) before the memory goes.
+    if (music.stream.buffer) DestroyStream(music.stream.buffer);
+    TraceLog(LOG_INFO, "STREAM: Unloaded audio stream data from RAM");
+    CloseMp3(decoder);
+}
+
+extern "C" void PlayMusicStream(Music music) {
+    Mp3Decoder *decoder = DecoderOf(music);
+    if (!decoder) return;
+    AudioBuffer *buffer = music.stream.buffer;
+    ResetStream(buffer);  // the mixer lets go of it first
+    RewindMp3(decoder);
+    // The whole ring at once: sound starts on the next device callback
+    // instead of waiting for the first UpdateMusicStream.
+    FillFreeSlots(buffer, decoder, music.looping);
+    StartStream(buffer);
+}
+
+extern "C" void StopMusicStream(Music music) {
+    if (!DecoderOf(music)) return;
+    ResetStream(music.stream.buffer);
+}
+
+extern "C" bool IsMusicStreamPlaying(Music music) {
+    if (!DecoderOf(music)) return false;
+    return IsStreamPlaying(music.stream.buffer);
+}
+
+extern "C" void UpdateMusicStream(Music music) {
+    Mp3Decoder *decoder = DecoderOf(music);
+    if (!decoder) return;
+    AudioBuffer *buffer = music.stream.buffer;
+    if (StreamEndQueued(buffer) || !IsStreamPlaying(buffer)) return;
+    FillFreeSlots(buffer, decoder, music.looping);
+}
+
+extern "C" void SetMusicVolume(Music music, float volume) {
+    if (!DecoderOf(music)) return;
+    SetStreamVolume(music.stream.buffer, volume);
+}

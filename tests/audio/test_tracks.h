@@ -1,0 +1,56 @@
+// test_tracks.h - short MP3 test tracks made on the fly, and scratch files.
+//
+// A track is a sine of a whole number of cycles per channel, written as a
+// 16-bit WAV and encoded with Debian's `lame` command, so looping it is
+// seamless in the source and any gap, click or drift heard at the loop point
+// is ours. Each track is made once per test run in a private scratch folder
+// that is removed at exit.
+//
+// LAME does not keep the level exactly (about 3 % lower for these tones), so
+// a track also carries the level its MP3 really has, measured on what
+// `lame --decode` makes of it: an independent decoder.
+//
+//     const Track &track = MakeTrack(kStereoTrack);  // track.file: the MP3
+//     const std::string capture = ScratchPath("capture.raw");
+#ifndef ZEK_TEST_AUDIO_TRACKS_H
+#define ZEK_TEST_AUDIO_TRACKS_H
+
+#include <ostream>
+#include <string>
+
+struct TrackRecipe {
+    const char *name;         // unique: names the files
+    int sampleRate;
+    int channels;             // 1 or 2
+    double frequency[2];      // Hz per channel (the first one for mono)
+    double amplitude;         // peak, full scale = 1
+    int frames;               // length of the source
+    const char *lameOptions;  // bit rate mode
+};
+
+// 0.5 s, 44.1 kHz stereo: 440 Hz left, 660 Hz right (220 and 330 cycles).
+extern const TrackRecipe kStereoTrack;
+// 0.5 s, 32 kHz mono at 440 Hz: the mixer must resample it.
+extern const TrackRecipe kMonoTrack32k;
+// The stereo track again, variable bit rate (Xing tag instead of CBR).
+extern const TrackRecipe kStereoTrackVbr;
+
+struct Track {
+    std::string file;        // the MP3; empty if it could not be made
+    double amplitude[2];     // peak level per channel of the encoded tone
+};
+
+// Test parameters print as the track's name.
+void PrintTo(const TrackRecipe *recipe, std::ostream *os);
+
+// The MP3 for `recipe`, made on first use; fails the calling test (and
+// returns an empty file name) if it cannot be made.
+const Track &MakeTrack(const TrackRecipe &recipe);
+
+// A path in the scratch folder.
+std::string ScratchPath(const std::string &name);
+
+// Size of a file in bytes, -1 if it does not exist.
+long long FileSize(const std::string &path);
+
+#endif
