@@ -42,6 +42,8 @@ DemoRun::DemoRun(const std::string &name) {
                               ZEK_SOURCE_DIR "/gfx' '" ZEK_SOURCE_DIR "/sfx' '" + folder_ + "/'";
     if (std::system(setup.c_str()) != 0) std::fprintf(stderr, "could not set up %s\n", folder_.c_str());
     env_.push_back({"SDL_AUDIODRIVER", "dummy"});
+    // Many runs share the machine's cores: keep Mesa's rasteriser threads few.
+    env_.push_back({"LP_NUM_THREADS", "2"});
 }
 
 DemoRun::~DemoRun() {

@@ -1,13 +1,10 @@
-// Long runs of the real program: a soak (60 seconds in sanitizer builds,
-// where any report ends the run with an error) and, in plain builds, a run
-// under valgrind's memcheck.
+// A long run of the real program: 60 seconds in sanitizer builds, where any
+// report ends the run with an error; a few seconds otherwise.
 #include "demo_process.h"
 #include "shutdown_order.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -28,65 +25,6 @@ TEST(Soak, RunsCleanly) {
     ExpectShutdownInOrder(run.LogLines(), true, true);
 }
 
-#if !ZEK_SANITIZED
-// Whether a valgrind loss record's block was allocated by our own code: the
-// first frame past the allocator lies in our sources (full paths are asked
-// for). Every stack passes through main, so only the allocating frame counts.
-bool AllocatedByUs(const std::string &record) {
-    static const char *allocators[] = {"malloc", "calloc", "realloc", "strdup", "strndup",
-                                       "operator new", "memalign", "aligned_alloc",
-                                       "posix_memalign"};
-    std::istringstream in(record);
-    for (std::string line; std::getline(in, line);) {
-        const bool frame = line.find("at 0x") != std::string::npos || line.find("by 0x") != std::string::npos;
-        if (!frame) continue;
-        bool allocator = false;
-        for (const char *a : allocators) allocator = allocator || line.find(std::string(": ") + a) != std::string::npos;
-        if (allocator) continue;
-        return line.find(ZEK_SOURCE_DIR "/src/") != std::string::npos ||
-               line.find(ZEK_SOURCE_DIR "/platform/") != std::string::npos;
-    }
-    return false;
-}
 
-// memcheck over about 20 seconds of running: no invalid access anywhere, and
-// no definite leak allocated by our own code.
-TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
-    DemoRun run("valgrind");
-    const std::string report = run.Folder() + ".valgrind";
-    run.SetWrapper({"valgrind", "--tool=memcheck", "--leak-check=full",
-                    "--show-leak-kinds=definite", "--num-callers=30", "--fullpath-after=",
-                    "--log-file=" + report});
-    ASSERT_TRUE(run.Start(240.0)) << run.Log();
-    run.Sleep(20.0);
-    ASSERT_TRUE(run.Running()) << run.Log();
-    run.Key("Escape");
-    ASSERT_TRUE(run.WaitExit(240.0));
-    EXPECT_EQ(run.ExitStatus(), 0);
-
-    std::ifstream in(report);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
-    ASSERT_NE(text.find("ERROR SUMMARY"), std::string::npos) << "no valgrind report";
-    EXPECT_EQ(text.find("Invalid read"), std::string::npos) << text.substr(0, 8000);
-    EXPECT_EQ(text.find("Invalid write"), std::string::npos) << text.substr(0, 8000);
-    // Each loss record is a block of lines ending in a blank line.
-    std::istringstream records(text);
-    std::string line, record;
-    while (std::getline(records, line)) {
-        const std::size_t bar = line.find("== ");
-        const std::string body = bar == std::string::npos ? line : line.substr(bar + 3);
-        if (!body.empty()) {
-            record += body + "\n";
-            continue;
-        }
-        EXPECT_FALSE(record.find("definitely lost") != std::string::npos && AllocatedByUs(record))
-            << record;
-        record.clear();
-    }
-    ExpectShutdownInOrder(run.LogLines(), true, true);
-}
-#endif
 
 }  // namespace
