@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target zek-outro
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEK_TESTS=OFF -DZEK_BENCH=OFF -DZEK_TOOLS=OFF >/dev/null
+cmake --build build-release --target zek-outro
 source scripts/xvfb.sh
 if [ -n "${xvfb_pid:-}" ]; then
   echo "The demo runs invisibly on the virtual display; stop it with Ctrl+C."
 fi
-build/src/zek-outro
+build-release/src/zek-outro

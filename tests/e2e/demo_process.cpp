@@ -185,6 +185,17 @@ bool DemoRun::WaitExit(double timeoutSeconds) {
     return true;
 }
 
+::testing::AssertionResult DemoRun::RunThenEscape(double seconds) {
+    if (!Start()) return ::testing::AssertionFailure() << "no window\n" << Log();
+    Sleep(seconds);
+    if (!Running())
+        return ::testing::AssertionFailure() << "stopped before Esc\n" << Log().substr(0, 6000);
+    Key("Escape");
+    if (!WaitExit(30.0)) return ::testing::AssertionFailure() << "no exit after Esc";
+    if (Crashed()) return ::testing::AssertionFailure() << "crashed\n" << Log().substr(0, 6000);
+    return ::testing::AssertionSuccess();
+}
+
 std::string DemoRun::LogPath() const { return folder_ + ".log"; }
 
 std::string DemoRun::Log() const { return ReadFile(LogPath()); }

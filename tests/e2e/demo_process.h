@@ -15,6 +15,8 @@
 #ifndef ZEK_TEST_DEMO_PROCESS_H
 #define ZEK_TEST_DEMO_PROCESS_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,9 @@ public:
     std::string WindowName();
     std::pair<int, int> WindowSize();
     bool WaitExit(double timeoutSeconds);
+    // Start, run for `seconds`, press Esc, wait for the exit: a failure
+    // names the step that went wrong, with the log.
+    ::testing::AssertionResult RunThenEscape(double seconds);
     bool Running();
     int ExitStatus() const { return exitStatus_; }  // -1 unless exited normally
     bool Crashed() const { return signal_ != 0; }

@@ -131,11 +131,7 @@ TEST_P(DemoWithout, WarnsRunsAndShutsDownInOrder) {
         if (c == '/' || c == '.') c = '-';
     DemoRun run("without-" + name);
     run.Remove(asset.file);
-    ASSERT_TRUE(run.Start()) << run.Log();
-    run.Sleep(2.0);
-    ASSERT_TRUE(run.Running()) << run.Log();
-    run.Key("Escape");
-    ASSERT_TRUE(run.WaitExit(30.0));
+    ASSERT_TRUE(run.RunThenEscape(2.0));
     EXPECT_EQ(run.ExitStatus(), 0);
     const std::vector<std::string> lines = run.LogLines();
     bool named = false;

@@ -70,12 +70,7 @@ TEST_P(FaultMatrix, RunsWarnsAndShutsDownInOrder) {
     const Fault fault = GetParam();
     DemoRun run(std::string("fault-") + fault.name);
     fault.prepare(run);
-    ASSERT_TRUE(run.Start()) << run.Log();
-    run.Sleep(2.0);
-    ASSERT_TRUE(run.Running()) << run.Log().substr(0, 4000);
-    run.Key("Escape");
-    ASSERT_TRUE(run.WaitExit(30.0)) << "no exit after Esc";
-    EXPECT_FALSE(run.Crashed());
+    ASSERT_TRUE(run.RunThenEscape(2.0));
     EXPECT_EQ(run.ExitStatus(), 0);
 
     const std::vector<std::string> lines = run.LogLines();
