@@ -55,6 +55,10 @@ DemoRun::~DemoRun() {
         kill(xvfbPid_, SIGTERM);
         waitpid(xvfbPid_, nullptr, 0);
     }
+    if (!temporary_.empty()) {
+        const std::string cmd = "chmod -R u+w '" + temporary_ + "'; rm -rf '" + temporary_ + "'";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", temporary_.c_str());
+    }
 }
 
 void DemoRun::Remove(const std::string &relative) { std::remove(Path(relative).c_str()); }
@@ -75,6 +79,19 @@ void DemoRun::SetEnv(const std::string &name, const std::string &value) {
 
 void DemoRun::MakeFolderReadOnly() {
     readOnly_ = true;
+    if (geteuid() == 0) {
+        // "nobody" may not be able to reach the build tree (a home folder,
+        // say): move the folder and a copy of the program under /tmp.
+        char base[] = "/tmp/zek-readonly-XXXXXX";
+        if (!mkdtemp(base)) return;
+        const std::string moved = std::string(base) + "/work";
+        program_ = std::string(base) + "/zek-outro";
+        const std::string cmd = "chmod 755 '" + std::string(base) + "' && mv '" + folder_ + "' '" +
+                                moved + "' && cp '" ZEK_DEMO_PATH "' '" + program_ + "'";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not move %s\n", folder_.c_str());
+        folder_ = moved;
+        temporary_ = base;
+    }
     const std::string cmd = "chmod -R a+rX,a-w '" + folder_ + "'";
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "chmod failed\n");
 }
@@ -123,7 +140,7 @@ bool DemoRun::Start(double windowTimeoutSeconds) {
         for (const auto &e : env_) setenv(e.first.c_str(), e.second.c_str(), 1);
         std::vector<char *> argv;
         for (const std::string &w : wrapper_) argv.push_back(const_cast<char *>(w.c_str()));
-        argv.push_back(const_cast<char *>(ZEK_DEMO_PATH));
+        argv.push_back(const_cast<char *>(program_.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
         _exit(127);

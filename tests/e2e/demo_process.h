@@ -69,6 +69,8 @@ private:
     std::vector<std::pair<std::string, std::string>> env_;
     bool readOnly_ = false;
     std::vector<std::string> wrapper_;
+    std::string program_ = ZEK_DEMO_PATH;
+    std::string temporary_;  // a folder of ours to remove at the end
     int xvfbPid_ = -1;
     int pid_ = -1;
     int exitStatus_ = -1;
