@@ -40,11 +40,13 @@ constexpr int kMixRate = 44100;
 constexpr int kMixChannels = 2;
 constexpr int kDeviceFrames = 1024;  // ~23 ms per callback
 
-// Each stream holds 4 x 2048 frames (~186 ms): a refill once per frame at
-// 20 fps (50 ms) plus a device buffer (23 ms) stays well inside it, and a
-// pre-fill of the whole ring at PlayMusicStream makes sound start on the very
-// next callback.
-constexpr int kRingBuffers = 4;
+// Each stream holds 8 x 2048 frames (~372 ms): a refill once per frame at
+// 20 fps (50 ms) plus a device buffer (23 ms) stays well inside it, and so
+// does the first frame of a run, which waits for the GL driver to compile its
+// shaders (a few hundred ms on a software renderer). A pre-fill of the whole
+// ring at PlayMusicStream makes sound start on the very next callback, so the
+// size costs no latency.
+constexpr int kRingBuffers = 8;
 constexpr int kSlotFrames = 2048;
 
 // Guards everything the audio thread reads: the stream list, the streams'
