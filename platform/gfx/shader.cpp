@@ -87,6 +87,21 @@ void TrimEnd(char *text) {
     while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = '\0';
 }
 
+// The compiler's or linker's log of a shader stage or program, trimmed;
+// malloc'd (free it), NULL if out of memory. Only read on failure.
+char *InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
+    if (log && length > 0) {
+        if (isProgram) glGetProgramInfoLog(object, length, nullptr, log);
+        else glGetShaderInfoLog(object, length, nullptr, log);
+    }
+    if (log) TrimEnd(log);
+    return log;
+}
+
 GLuint CompileStage(GLenum kind, const char *source, const char *origin) {
     const GLuint stage = glCreateShader(kind);
     glShaderSource(stage, 1, &source, nullptr);
@@ -94,11 +109,7 @@ GLuint CompileStage(GLenum kind, const char *source, const char *origin) {
     GLint ok = GL_FALSE;
     glGetShaderiv(stage, GL_COMPILE_STATUS, &ok);
     if (ok) return stage;
-    GLint length = 0;
-    glGetShaderiv(stage, GL_INFO_LOG_LENGTH, &length);
-    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
-    if (log && length > 0) glGetShaderInfoLog(stage, length, nullptr, log);
-    if (log) TrimEnd(log);
+    char *log = InfoLog(stage, false);
     TraceLog(LOG_WARNING, "SHADER: [%s] Failed to compile %s shader: %s", origin,
              kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log ? log : "(no log)");
     std::free(log);
@@ -121,11 +132,7 @@ GLuint LinkProgram(GLuint vertex, GLuint fragment, const char *what) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return program;
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
-    if (log && length > 0) glGetProgramInfoLog(program, length, nullptr, log);
-    if (log) TrimEnd(log);
+    char *log = InfoLog(program, true);
     TraceLog(LOG_WARNING, "SHADER: [%s] Failed to link shader program: %s", what, log ? log : "(no log)");
     std::free(log);
     glDeleteProgram(program);
