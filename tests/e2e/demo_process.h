@@ -77,6 +77,8 @@ private:
     int signal_ = 0;
 };
 
+// A whole file's bytes ("" if it cannot be read).
+std::string ReadFile(const std::string &path);
 // Lines of `log` that contain `needle`.
 std::vector<std::string> Grep(const std::vector<std::string> &lines, const std::string &needle);
 // Index of the first line at or after `from` containing `needle`, or -1.

@@ -9,19 +9,10 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 
 namespace {
-
-std::string ReadBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string RandomBytes(std::size_t n) {
     std::mt19937 gen(12345);
@@ -102,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
               "gfx/t_star.png", "PNG", false, true},
         Fault{"truncated-font-png",
               [](DemoRun &r) {
-                  const std::string png = ReadBytes(r.Path("gfx/t_font.png"));
+                  const std::string png = ReadFile(r.Path("gfx/t_font.png"));
                   r.Write("gfx/t_font.png", png.substr(0, png.size() / 2));
               },
               "gfx/t_font.png", "", true, true},
@@ -166,7 +157,7 @@ TEST(FaultScreenshot, NeverOverwrites) {
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
     EXPECT_EQ(run.ExitStatus(), 0);
-    EXPECT_EQ(ReadBytes(run.Path("screenshot000.png")), "keep me");
+    EXPECT_EQ(ReadFile(run.Path("screenshot000.png")), "keep me");
     for (const char *name : {"screenshot001.png", "screenshot002.png", "screenshot003.png"}) {
         platform::DecodedPng png;
         char why[128];
