@@ -145,10 +145,17 @@ bool DemoRun::Start(double windowTimeoutSeconds) {
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    // Ready once the window is mapped (keys can reach it) and start-up has
+    // made its last load, the render texture: the loop starts right after.
     const double deadline = Now() + windowTimeoutSeconds;
     while (Now() < deadline) {
-        window_ = Trim(Shell("xdotool search --name '^- ZEK 2024 OUTRO -$' 2>/dev/null | head -n 1"));
-        if (!window_.empty()) return true;
+        if (window_.empty())
+            window_ = Trim(Shell("xdotool search --onlyvisible --name '^- ZEK 2024 OUTRO -$' "
+                                 "2>/dev/null | head -n 1"));
+        if (!window_.empty() && LogHead().find("Render texture created") != std::string::npos) {
+            Sleep(0.3);
+            return true;
+        }
         if (!Running()) return false;
         Sleep(0.1);
     }
@@ -203,19 +210,29 @@ bool DemoRun::WaitExit(double timeoutSeconds) {
 }
 
 ::testing::AssertionResult DemoRun::RunThenEscape(double seconds) {
-    if (!Start()) return ::testing::AssertionFailure() << "no window\n" << Log();
+    if (!Start()) return ::testing::AssertionFailure() << "no window\n" << LogHead();
     Sleep(seconds);
     if (!Running())
-        return ::testing::AssertionFailure() << "stopped before Esc\n" << Log().substr(0, 6000);
+        return ::testing::AssertionFailure() << "stopped before Esc\n" << LogHead();
     Key("Escape");
     if (!WaitExit(30.0)) return ::testing::AssertionFailure() << "no exit after Esc";
-    if (Crashed()) return ::testing::AssertionFailure() << "crashed\n" << Log().substr(0, 6000);
+    if (Crashed()) return ::testing::AssertionFailure() << "crashed\n" << LogHead();
     return ::testing::AssertionSuccess();
 }
 
 std::string DemoRun::LogPath() const { return folder_ + ".log"; }
 
 std::string DemoRun::Log() const { return ReadFile(LogPath()); }
+
+std::string DemoRun::LogHead() const {
+    // Start-up logs a few dozen lines; a broken font sheet then logs
+    // millions, so never read the whole file while waiting.
+    std::ifstream in(LogPath(), std::ios::binary);
+    std::string head(64 * 1024, '\0');
+    in.read(&head[0], std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    return head;
+}
 
 std::vector<std::string> DemoRun::LogLines() const {
     std::vector<std::string> lines;

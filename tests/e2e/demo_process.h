@@ -55,6 +55,7 @@ public:
     bool Crashed() const { return signal_ != 0; }
     std::string Log() const;
     std::string LogPath() const;
+    std::string LogHead() const;  // the first 64 KB of the log
     std::vector<std::string> LogLines() const;
 
     // Runs a shell command with this run's DISPLAY; returns its stdout.

@@ -41,25 +41,25 @@ bool WaitForFile(DemoRun &run, const std::string &path, double seconds) {
 
 TEST(Demo, OpensItsWindowAndClosesOnEscape) {
     DemoRun run("window");
-    ASSERT_TRUE(run.Start()) << run.Log();
+    ASSERT_TRUE(run.Start()) << run.LogHead();
     EXPECT_EQ(run.WindowName(), "- ZEK 2024 OUTRO -");
     EXPECT_EQ(run.WindowSize(), std::make_pair(1224, 672));
     run.Sleep(2.0);
-    EXPECT_TRUE(run.Running()) << run.Log();
+    EXPECT_TRUE(run.Running()) << run.LogHead();
     ASSERT_TRUE(run.Key("Escape"));
     ASSERT_TRUE(run.WaitExit(30.0)) << "did not exit on Esc";
     EXPECT_EQ(run.ExitStatus(), 0);
     ExpectShutdownInOrder(run.LogLines(), true, true);
-    EXPECT_TRUE(Grep(run.LogLines(), "WARNING").empty()) << run.Log();
+    EXPECT_TRUE(Grep(run.LogLines(), "WARNING").empty()) << run.LogHead();
 }
 
 TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     DemoRun run("screenshot");
     run.Write("gfx/crt.fs", PASS_THROUGH_SHADER);
-    ASSERT_TRUE(run.Start()) << run.Log();
+    ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(2.0);
     ASSERT_TRUE(run.Key("F12"));
-    ASSERT_TRUE(WaitForFile(run, run.Path("screenshot000.png"), 20.0)) << run.Log();
+    ASSERT_TRUE(WaitForFile(run, run.Path("screenshot000.png"), 20.0)) << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
 
@@ -137,7 +137,7 @@ TEST_P(DemoWithout, WarnsRunsAndShutsDownInOrder) {
     bool named = false;
     for (const std::string &l : Grep(lines, "WARNING"))
         named = named || l.find(asset.file) != std::string::npos;
-    EXPECT_TRUE(named) << "no WARNING naming " << asset.file << "\n" << run.Log().substr(0, 4000);
+    EXPECT_TRUE(named) << "no WARNING naming " << asset.file << "\n" << run.LogHead();
     ExpectShutdownInOrder(lines, asset.texture, asset.shader);
 }
 

@@ -75,7 +75,7 @@ TEST_P(FaultMatrix, RunsWarnsAndShutsDownInOrder) {
             named = true;
     }
     EXPECT_TRUE(named) << "no WARNING naming " << fault.file << " and '" << fault.reason << "'\n"
-                       << run.Log().substr(0, 6000);
+                       << run.LogHead();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,11 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     DemoRun run("fault-readonly");
     run.MakeFolderReadOnly();
-    ASSERT_TRUE(run.Start()) << run.Log();
+    ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
     ASSERT_TRUE(run.Key("F12"));
     run.Sleep(1.5);
-    ASSERT_TRUE(run.Running()) << run.Log();
+    ASSERT_TRUE(run.Running()) << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
     EXPECT_EQ(run.ExitStatus(), 0);
@@ -137,7 +137,7 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     bool warned = false;
     for (const std::string &l : Grep(lines, "WARNING"))
         warned = warned || l.find("screenshot000.png") != std::string::npos;
-    EXPECT_TRUE(warned) << run.Log();
+    EXPECT_TRUE(warned) << run.LogHead();
     struct stat st;
     EXPECT_NE(stat(run.Path("screenshot000.png").c_str(), &st), 0);
     ExpectShutdownInOrder(lines, true, true);
@@ -148,7 +148,7 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
 TEST(FaultScreenshot, NeverOverwrites) {
     DemoRun run("fault-screenshots");
     run.Write("screenshot000.png", "keep me");
-    ASSERT_TRUE(run.Start()) << run.Log();
+    ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(run.Key("F12"));

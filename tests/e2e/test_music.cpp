@@ -54,12 +54,12 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     const std::string capture = run.Folder() + ".raw";
     run.SetEnv("SDL_AUDIODRIVER", "disk");
     run.SetEnv("SDL_DISKAUDIOFILE", capture);
-    ASSERT_TRUE(run.Start()) << run.Log();
+    ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(3.5);
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
     EXPECT_EQ(run.ExitStatus(), 0);
-    ASSERT_NE(run.Log().find("32-bit float, 2 channels, 44100 Hz"), std::string::npos) << run.Log();
+    ASSERT_NE(run.Log().find("32-bit float, 2 channels, 44100 Hz"), std::string::npos) << run.LogHead();
 
     std::ifstream again(capture, std::ios::binary);
     again.seekg(0, std::ios::end);

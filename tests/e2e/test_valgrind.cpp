@@ -39,9 +39,9 @@ TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
     run.SetWrapper({"valgrind", "--tool=memcheck", "--leak-check=full",
                     "--show-leak-kinds=definite", "--num-callers=30", "--fullpath-after=",
                     "--log-file=" + report});
-    ASSERT_TRUE(run.Start(240.0)) << run.Log();
+    ASSERT_TRUE(run.Start(240.0)) << run.LogHead();
     run.Sleep(20.0);
-    ASSERT_TRUE(run.Running()) << run.Log();
+    ASSERT_TRUE(run.Running()) << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(240.0));
     EXPECT_EQ(run.ExitStatus(), 0);
