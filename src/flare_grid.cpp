@@ -43,6 +43,20 @@ inline bool CellOf(float v, int &cell) {
 
 }  // namespace
 
+// Calls visit(cell, slot) for every cell that each usable slot's box touches,
+// slots in order; NaN slots and boxes wholly off the grid touch none.
+template <class Visit>
+void FlareGrid::ForEachSlotCell(Visit visit) const {
+    for (int k = 0; k < slotCount_; ++k) {
+        const Vector2 b = slots_[k];
+        int x0, x1, y0, y1;
+        if (std::isnan(b.x) || std::isnan(b.y)) continue;
+        if (!CellSpan(b.x, x0, x1) || !CellSpan(b.y, y0, y1)) continue;
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) visit(cy * CELLS_PER_SIDE + cx, b);
+    }
+}
+
 void FlareGrid::Build(const Vector2 *slots, int count) {
     slotCount_ = count < MAX_SLOTS ? count : MAX_SLOTS;
     std::memcpy(slots_, slots, sizeof(Vector2) * std::size_t(slotCount_));
@@ -51,14 +65,7 @@ void FlareGrid::Build(const Vector2 *slots, int count) {
     std::memset(counts, 0, sizeof counts);
 
     // First pass: how many entries each cell gets.
-    for (int k = 0; k < slotCount_; ++k) {
-        const Vector2 b = slots_[k];
-        int x0, x1, y0, y1;
-        if (std::isnan(b.x) || std::isnan(b.y)) continue;
-        if (!CellSpan(b.x, x0, x1) || !CellSpan(b.y, y0, y1)) continue;
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) ++counts[cy * CELLS_PER_SIDE + cx];
-    }
+    ForEachSlotCell([&](int cell, Vector2) { ++counts[cell]; });
 
     // Start offsets; counts become the write cursors.
     std::uint16_t offset = 0;
@@ -70,14 +77,7 @@ void FlareGrid::Build(const Vector2 *slots, int count) {
     cellStart_[CELL_COUNT] = offset;
 
     // Second pass, in slot order, with the same spans.
-    for (int k = 0; k < slotCount_; ++k) {
-        const Vector2 b = slots_[k];
-        int x0, x1, y0, y1;
-        if (std::isnan(b.x) || std::isnan(b.y)) continue;
-        if (!CellSpan(b.x, x0, x1) || !CellSpan(b.y, y0, y1)) continue;
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) entries_[counts[cy * CELLS_PER_SIDE + cx]++] = b;
-    }
+    ForEachSlotCell([&](int cell, Vector2 b) { entries_[counts[cell]++] = b; });
 }
 
 bool FlareGrid::IsNearAnySlot(float x, float y) const {

@@ -39,6 +39,8 @@ public:
 
 private:
     bool ScanAll(float x, float y) const;
+    template <class Visit>
+    void ForEachSlotCell(Visit visit) const;
 
     // Slot boxes span at most two cells per axis (30 < 32).
     static constexpr int MAX_ENTRIES = MAX_SLOTS * 4;
