@@ -1,6 +1,6 @@
 // main() against the recording platform: the start-up order, the loop's
 // test-first shape, and one pass's order (frame time, music refill, frame).
-// main.cpp is compiled into this test as DemoMain.
+// main() is linked into this test as DemoMain.
 #include "phases.h"
 #include "record.h"
 
