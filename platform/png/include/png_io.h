@@ -1,4 +1,5 @@
-// PNG decode and encode on libpng, shared by images, textures and screenshots.
+// PNG decode and encode on libpng: for images, screenshots, the asset
+// generators and the tests.
 #ifndef PLATFORM_PNG_IO_H
 #define PLATFORM_PNG_IO_H
 
