@@ -16,6 +16,7 @@
 // must exist, and guard the same data, whether or not a device ever opened.
 // The audio thread holds it only while it copies samples out of the streams.
 #include "audio_internal.h"
+#include "platform_stats.h"
 
 #include <SDL.h>
 
@@ -79,15 +80,15 @@ void DetachStream(AudioBuffer *buffer) {
     buffer->prev = buffer->next = nullptr;
 }
 
-std::uint64_t MixedStreamFrames() {
-    std::lock_guard<std::mutex> lock(mixerLock);
-    return mixedStreamFrames;
-}
-
 }  // namespace audio
 }  // namespace platform
 
 using namespace platform::audio;
+
+extern "C" unsigned long long GetMixedAudioFrames(void) {
+    std::lock_guard<std::mutex> lock(mixerLock);
+    return mixedStreamFrames;
+}
 
 extern "C" void InitAudioDevice(void) {
     if (device != 0) {

@@ -148,9 +148,6 @@ void RewindMp3(Mp3Decoder *decoder);
 // than asked mean the track is over.
 int ReadMp3(Mp3Decoder *decoder, float *out, int frames, bool looping);
 
-// ---- for tests: frames the mixer has taken from streams since start-up.
-std::uint64_t MixedStreamFrames();
-
 }  // namespace audio
 }  // namespace platform
 

@@ -1,7 +1,8 @@
-// platform_stats.h - what the platform can tell about its own drawing.
+// platform_stats.h - what the platform can tell about its own work.
 //
 // Not part of the scene's API: benchmarks and tests include this next to
-// platform.h to count GL draw calls and to read back pixels.
+// platform.h to count GL draw calls, to read back pixels and to see how much
+// sound the mixer has played.
 //
 //     EndDrawing();
 //     unsigned int draws = GetFrameDrawCalls();   // the frame just finished
@@ -46,6 +47,10 @@ bool ReadScreenPixels(unsigned char *rgba);
 // (scene y = height - 1), exactly as a window's framebuffer would. Flushes
 // pending drawing first. False for id 0 or without a window.
 bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba);
+
+// Frames (at the mixer's 44.1 kHz) that the audio thread has taken from
+// music streams since the program started, all streams added up.
+unsigned long long GetMixedAudioFrames(void);
 
 #ifdef __cplusplus
 }

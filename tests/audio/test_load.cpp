@@ -9,8 +9,8 @@
 #include "log_capture.h"
 #include "test_tracks.h"
 
-#include "audio_internal.h"
 #include "platform.h"
+#include "platform_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_P(TrackLength, IsTheSourceLengthAndPlaysThroughToExactlyThatMuch) {
     Music music = LoadMusicStream(track.file.c_str());
     const Music loaded = music;
     music.looping = false;
-    const std::uint64_t before = platform::audio::MixedStreamFrames();
+    const unsigned long long before = GetMixedAudioFrames();
     PlayMusicStream(music);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (IsMusicStreamPlaying(music) && std::chrono::steady_clock::now() < deadline) {
@@ -46,7 +46,7 @@ TEST_P(TrackLength, IsTheSourceLengthAndPlaysThroughToExactlyThatMuch) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const bool stoppedAtTheEnd = !IsMusicStreamPlaying(music);
-    const std::uint64_t mixed = platform::audio::MixedStreamFrames() - before;
+    const unsigned long long mixed = GetMixedAudioFrames() - before;
     UnloadMusicStream(music);
     CloseAudioDevice();
     log.Stop();
@@ -63,8 +63,8 @@ TEST_P(TrackLength, IsTheSourceLengthAndPlaysThroughToExactlyThatMuch) {
 
     // A track that does not loop stops by itself after its last frame.
     EXPECT_TRUE(stoppedAtTheEnd);
-    const std::uint64_t expected =
-        (std::uint64_t(recipe.frames) * 44100u + unsigned(recipe.sampleRate) - 1) / unsigned(recipe.sampleRate);
+    const unsigned long long rate = unsigned(recipe.sampleRate);
+    const unsigned long long expected = (unsigned(recipe.frames) * 44100ull + rate - 1) / rate;
     EXPECT_EQ(mixed, expected) << "frames the mixer played, at 44.1 kHz";
 }
 

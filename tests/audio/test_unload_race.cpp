@@ -18,8 +18,8 @@
 #include "log_capture.h"
 #include "test_tracks.h"
 
-#include "audio_internal.h"
 #include "platform.h"
+#include "platform_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +30,9 @@ namespace {
 
 // Waits (briefly) until the mixer has taken more frames from the streams.
 bool MixerAdvances() {
-    const std::uint64_t mark = platform::audio::MixedStreamFrames();
+    const unsigned long long mark = GetMixedAudioFrames();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (platform::audio::MixedStreamFrames() == mark) {
+    while (GetMixedAudioFrames() == mark) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();
     }
