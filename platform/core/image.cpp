@@ -1,4 +1,4 @@
-// CPU-side images: PNG load and save, per-pixel reads.
+// CPU-side images: PNG load, per-pixel reads.
 //
 // Images keep the channel layout of the file (grey, grey+alpha, RGB, RGBA) so
 // that a sheet without alpha reads as opaque everywhere, as the file says.
@@ -66,17 +66,4 @@ extern "C" Color GetImageColor(Image image, int x, int y) {
     default: color = Color{p[0], p[1], p[2], p[3]}; break;
     }
     return color;
-}
-
-extern "C" bool ExportImage(Image image, const char *fileName) {
-    char why[160];
-    const int channels = ChannelsOf(image.format);
-    if (!fileName || !platform::EncodePngFile(fileName, static_cast<const unsigned char *>(image.data),
-                                              image.width, image.height, channels, why, sizeof why)) {
-        TraceLog(LOG_WARNING, "IMAGE: Failed to export image \"%s\": %s",
-                 fileName ? fileName : "(null)", fileName ? why : "no file name");
-        return false;
-    }
-    TraceLog(LOG_INFO, "FILEIO: [%s] Image exported successfully", fileName);
-    return true;
 }

@@ -30,7 +30,8 @@
 //
 // Implementation map:
 //   core/   log.cpp (TraceLog), color.cpp (Fade), image.cpp (LoadImage,
-//           GetImageColor, ExportImage), png_io.cpp (libpng)
+//           GetImageColor)
+//   png/    png_io.cpp (libpng)
 //   gfx/    window.cpp (SDL window, GL context, events), frame_clock.cpp
 //           (GetTime, GetFrameTime), gl_batch.cpp (the vertex batch, GL state,
 //           draw counts), draw.cpp (shapes, textured quads, blend modes),
@@ -224,7 +225,6 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest,
 Image LoadImage(const char *fileName);        // PNG
 void UnloadImage(Image image);
 Color GetImageColor(Image image, int x, int y);
-bool ExportImage(Image image, const char *fileName);  // PNG
 
 Texture2D LoadTexture(const char *fileName);
 Texture2D LoadTextureFromImage(Image image);

@@ -10,7 +10,6 @@
 // (a failed load has nothing to unload, so its line is absent).
 inline void ExpectShutdownInOrder(const std::vector<std::string> &lines, bool texture, bool shader) {
     ASSERT_FALSE(lines.empty());
-    const int textureLine = FindLine(lines, "TEXTURE: [ID ");
     int at = 0;
     if (texture) {
         at = FindLine(lines, "Unloaded texture data from VRAM (GPU)");
@@ -18,7 +17,6 @@ inline void ExpectShutdownInOrder(const std::vector<std::string> &lines, bool te
     } else {
         EXPECT_LT(FindLine(lines, "Unloaded texture data from VRAM (GPU)"), 0);
     }
-    (void)textureLine;
     const int stream = FindLine(lines, "INFO: STREAM: Unloaded audio stream data from RAM", at);
     ASSERT_GE(stream, 0) << "no stream unload line after the texture's";
     at = stream;
