@@ -2,7 +2,8 @@
 // it: the cell grid, ink for every character the scroller shows, a blank
 // space, the logo letters within the disc table, empty margins between
 // glyphs, and a bold two-pixel stroke.
-#include "asset_files.h"
+#include "files.h"
+#include "png_files.h"
 
 #include <gtest/gtest.h>
 

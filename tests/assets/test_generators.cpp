@@ -4,25 +4,18 @@
 // checked against its known checksum and against the committed MP3 (same
 // length to the frame, same waveform up to the encoder's loss), so a
 // change to the tune that was not re-encoded shows up here.
-#include "asset_files.h"
+#include "files.h"
 #include "mp3_track.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-// A scratch file name of its own for this process (tests run in parallel).
-std::string ScratchFile(const std::string &name) {
-    std::filesystem::create_directories(ZEK_SCRATCH);
-    return std::string(ZEK_SCRATCH) + "/" + std::to_string(getpid()) + "-" + name;
-}
 
 int RunTool(const std::string &tool, const std::string &output) {
     return std::system(("'" + tool + "' '" + output + "' > /dev/null").c_str());
@@ -38,12 +31,12 @@ class Generator : public testing::TestWithParam<Generated> {};
 
 TEST_P(Generator, RemakesTheCommittedFileExactly) {
     const Generated &g = GetParam();
-    const std::string output = ScratchFile(g.output);
+    const ScratchDir dir("generator");
+    const std::string output = dir.File(g.output);
     ASSERT_EQ(RunTool(g.tool, output), 0) << g.tool;
     bool madeOk = false, committedOk = false;
-    const std::vector<unsigned char> made = ReadBytes(output, &madeOk);
-    const std::vector<unsigned char> committed = ReadBytes(SourcePath(g.committed), &committedOk);
-    std::filesystem::remove(output);
+    const std::string made = ReadFile(output, &madeOk);
+    const std::string committed = ReadFile(SourcePath(g.committed), &committedOk);
     ASSERT_TRUE(madeOk && committedOk);
     EXPECT_TRUE(made == committed) << g.committed << " differs from what " << g.tool
                                    << " makes now: run tools/make-assets.sh";
@@ -59,14 +52,16 @@ INSTANTIATE_TEST_SUITE_P(Assets, Generator,
                                                                                            : "Crt";
                          });
 
-std::uint64_t Fnv1a(const std::vector<unsigned char> &bytes) {
+std::uint64_t Fnv1a(const std::string &bytes) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    for (char b : bytes) hash = (hash ^ (unsigned char)b) * 1099511628211ull;
     return hash;
 }
 
-unsigned Le16(const std::vector<unsigned char> &b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-unsigned long Le32(const std::vector<unsigned char> &b, std::size_t at) {
+unsigned Le16(const std::string &b, std::size_t at) {
+    return (unsigned char)b[at] | ((unsigned char)b[at + 1] << 8);
+}
+unsigned long Le32(const std::string &b, std::size_t at) {
     return Le16(b, at) | (static_cast<unsigned long>(Le16(b, at + 2)) << 16);
 }
 
@@ -75,10 +70,10 @@ unsigned long Le32(const std::vector<unsigned char> &b, std::size_t at) {
 constexpr std::uint64_t MUSIC_WAV_CHECKSUM = 0x2da4d6b3a4aca6a7ull;
 
 TEST(MusicGenerator, RendersTheCommittedTrack) {
-    const std::string output = ScratchFile("music.wav");
+    const ScratchDir dir("generator");
+    const std::string output = dir.File("music.wav");
     ASSERT_EQ(RunTool(MUSIC_GEN, output), 0);
-    const std::vector<unsigned char> wav = ReadBytes(output);
-    std::filesystem::remove(output);
+    const std::string wav = ReadFile(output);
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(Le16(wav, 22), 2u) << "channels";
     EXPECT_EQ(Le32(wav, 24), 44100u) << "sample rate";

@@ -2,7 +2,7 @@
 // plays it: 44.1 kHz stereo, 60 to 120 s, small enough to ship, never at
 // full scale, and looping without a seam (the same level across the join and
 // no click from the last sample to the first).
-#include "asset_files.h"
+#include "files.h"
 #include "loop_seam.h"
 #include "mp3_track.h"
 
@@ -30,8 +30,8 @@ TEST_F(Soundtrack, RunsOneToTwoMinutesAndShipsSmall) {
     std::printf("%.3f s, %ld frames\n", track_->seconds(), track_->frames());
     EXPECT_GE(track_->seconds(), 60.0);
     EXPECT_LE(track_->seconds(), 120.0);
-    const std::size_t bytes = ReadBytes(SourcePath("sfx/music.mp3")).size();
-    EXPECT_LT(bytes, 2500u * 1024u);
+    const long long bytes = FileSize(SourcePath("sfx/music.mp3"));
+    EXPECT_LT(bytes, 2500LL * 1024);
 }
 
 TEST_F(Soundtrack, NeverReachesFullScale) {

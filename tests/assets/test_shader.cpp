@@ -2,7 +2,7 @@
 // glslangValidator accepts, using exactly the platform's standard inputs
 // (nothing the demo would have to set) and always writing opaque alpha (the
 // window is never cleared, so anything else would leave stale pixels).
-#include "asset_files.h"
+#include "files.h"
 #include "shader_text.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@ std::string ShaderPath() { return SourcePath("gfx/crt.fs"); }
 
 std::string ShaderText() {
     bool ok = false;
-    const std::vector<unsigned char> bytes = ReadBytes(ShaderPath(), &ok);
+    const std::string text = ReadFile(ShaderPath(), &ok);
     EXPECT_TRUE(ok) << "cannot read " << ShaderPath();
-    return std::string(bytes.begin(), bytes.end());
+    return text;
 }
 
 // Runs a command, returning its exit status and what it printed.

@@ -2,7 +2,8 @@
 // that fades out smoothly and is gone well before the edge (the demo turns
 // it, so any ink near the border would show a square), centred so that it
 // turns about its middle, and with spikes standing out from the glow.
-#include "asset_files.h"
+#include "files.h"
+#include "png_files.h"
 
 #include <gtest/gtest.h>
 

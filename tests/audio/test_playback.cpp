@@ -7,6 +7,7 @@
 // the loop points or between refills (no quiet run, no jump a sine cannot
 // make, no drift of the tone's phase from one 50 ms window to the next).
 #include "audio_driver.h"
+#include "files.h"
 #include "log_capture.h"
 #include "signal_analysis.h"
 #include "test_tracks.h"

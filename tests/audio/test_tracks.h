@@ -1,4 +1,4 @@
-// test_tracks.h - short MP3 test tracks made on the fly, and scratch files.
+// test_tracks.h - short MP3 test tracks made on the fly, in a scratch folder.
 //
 // A track is a sine of a whole number of cycles per channel, written as a
 // 16-bit WAV and encoded with Debian's `lame` command, so looping it is
@@ -47,10 +47,7 @@ void PrintTo(const TrackRecipe *recipe, std::ostream *os);
 // returns an empty file name) if it cannot be made.
 const Track &MakeTrack(const TrackRecipe &recipe);
 
-// A path in the scratch folder.
+// A path in the test program's scratch folder (removed at exit).
 std::string ScratchPath(const std::string &name);
-
-// Size of a file in bytes, -1 if it does not exist.
-long long FileSize(const std::string &path);
 
 #endif

@@ -1,9 +1,11 @@
 // CPU images and colours (platform/core): GetImageColor on every PNG colour
 // type as the file states it, on an empty image and outside the image, the
 // warnings it gives, and Fade's clamping and truncation. No display needed.
+#include "color_compare.h"
 #include "log_capture.h"
 #include "platform.h"
-#include "png_writer.h"
+#include "png_files.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,19 +13,7 @@
 #include <string>
 #include <vector>
 
-bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-void PrintTo(Color c, std::ostream *os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
-}
-
 namespace {
-
-constexpr Color Rgba(int r, int g, int b, int a) {
-    return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)a};
-}
-
-std::string TempPath(const std::string &name) { return testing::TempDir() + "zek_core_" + name; }
 
 // A 2x2 image of each colour type and what its four pixels must read as,
 // in reading order.
@@ -64,8 +54,9 @@ class ImageColourType : public ::testing::TestWithParam<ColourTypeCase> {};
 
 TEST_P(ImageColourType, ReadsEachPixelAsTheFileStatesIt) {
     const ColourTypeCase &c = GetParam();
-    const std::string path = TempPath(std::string(c.name) + ".png");
-    ASSERT_TRUE(WritePng(path.c_str(), c.pngColorType, 2, 2, c.samples, c.palette, c.paletteAlpha));
+    const ScratchDir dir("core");
+    const std::string path = dir.File(std::string(c.name) + ".png");
+    ASSERT_TRUE(WritePng(path, c.pngColorType, 2, 2, c.samples, c.palette, c.paletteAlpha));
 
     Image image = LoadImage(path.c_str());
     ASSERT_NE(image.data, nullptr);
@@ -83,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(EachPngColourType, ImageColourType, ::testing::ValuesIn
                          });
 
 TEST(ImageColor, OutsideTheImageWarnsAndGivesBlank) {
-    const std::string path = TempPath("bounds.png");
-    ASSERT_TRUE(WritePng(path.c_str(), PNG_COLOR_TYPE_RGB_ALPHA, 2, 2,
+    const ScratchDir dir("core");
+    const std::string path = dir.File("bounds.png");
+    ASSERT_TRUE(WritePng(path, PNG_COLOR_TYPE_RGB_ALPHA, 2, 2,
                          std::vector<unsigned char>(16, 255)));
     Image image = LoadImage(path.c_str());
     ASSERT_NE(image.data, nullptr);
@@ -115,7 +107,8 @@ TEST(ImageColor, EmptyImageWarnsAndGivesBlank) {
 }
 
 TEST(ImageLoad, MissingFileWarnsWithItsNameAndUnloadsSafely) {
-    const std::string path = TempPath("no_such_file.png");
+    const ScratchDir dir("core");
+    const std::string path = dir.File("no_such_file.png");
     LogCapture log;
     Image image = LoadImage(path.c_str());
     UnloadImage(image);  // an empty image: nothing to free, nothing said

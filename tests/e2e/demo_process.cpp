@@ -1,6 +1,9 @@
 // See demo_process.h.
 #include "demo_process.h"
 
+#include "files.h"
+#include "log_lines.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,15 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 namespace {
 
@@ -36,11 +31,12 @@ double Now() {
 
 }  // namespace
 
-DemoRun::DemoRun(const std::string &name) {
-    folder_ = std::string(ZEK_E2E_SCRATCH) + "/" + name;
-    const std::string setup = "chmod -R u+w '" + folder_ + "' 2>/dev/null; rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "' && cp -r '" +
-                              ZEK_SOURCE_DIR "/gfx' '" ZEK_SOURCE_DIR "/sfx' '" + folder_ + "/'";
-    if (std::system(setup.c_str()) != 0) std::fprintf(stderr, "could not set up %s\n", folder_.c_str());
+DemoRun::DemoRun(const std::string &name) : scratch_("e2e-" + name) {
+    folder_ = scratch_.File("work");
+    const std::string setup = "mkdir '" + folder_ + "' && cp -r '" ZEK_SOURCE_DIR "/gfx' '" ZEK_SOURCE_DIR
+                              "/sfx' '" + folder_ + "/'";
+    if (scratch_.Path().empty() || std::system(setup.c_str()) != 0)
+        std::fprintf(stderr, "could not set up %s\n", folder_.c_str());
     env_.push_back({"SDL_AUDIODRIVER", "dummy"});
     // Many runs share the machine's cores: keep Mesa's rasteriser threads few.
     env_.push_back({"LP_NUM_THREADS", "2"});
@@ -54,10 +50,6 @@ DemoRun::~DemoRun() {
     if (xvfbPid_ > 0) {
         kill(xvfbPid_, SIGTERM);
         waitpid(xvfbPid_, nullptr, 0);
-    }
-    if (!temporary_.empty()) {
-        const std::string cmd = "chmod -R u+w '" + temporary_ + "'; rm -rf '" + temporary_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", temporary_.c_str());
     }
 }
 
@@ -81,16 +73,12 @@ void DemoRun::MakeFolderReadOnly() {
     readOnly_ = true;
     if (geteuid() == 0) {
         // "nobody" may not be able to reach the build tree (a home folder,
-        // say): move the folder and a copy of the program under /tmp.
-        char base[] = "/tmp/zek-readonly-XXXXXX";
-        if (!mkdtemp(base)) return;
-        const std::string moved = std::string(base) + "/work";
-        program_ = std::string(base) + "/zek-outro";
-        const std::string cmd = "chmod 755 '" + std::string(base) + "' && mv '" + folder_ + "' '" +
-                                moved + "' && cp '" ZEK_DEMO_PATH "' '" + program_ + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not move %s\n", folder_.c_str());
-        folder_ = moved;
-        temporary_ = base;
+        // say): it gets a copy of the program in the scratch folder, which
+        // lies in the temporary folder and is opened to everyone.
+        program_ = scratch_.File("zek-outro");
+        const std::string cmd = "chmod 755 '" + scratch_.Path() + "' && cp '" ZEK_DEMO_PATH "' '" +
+                                program_ + "'";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not copy the program\n");
     }
     const std::string cmd = "chmod -R a+rX,a-w '" + folder_ + "'";
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "chmod failed\n");
@@ -234,12 +222,7 @@ std::string DemoRun::LogHead() const {
     return head;
 }
 
-std::vector<std::string> DemoRun::LogLines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(Log());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+std::vector<std::string> DemoRun::LogLines() const { return SplitLines(Log()); }
 
 std::string DemoRun::Shell(const std::string &command) const {
     const std::string full = "DISPLAY=" + display_ + " " + command;
@@ -250,17 +233,4 @@ std::string DemoRun::Shell(const std::string &command) const {
         pclose(p);
     }
     return out;
-}
-
-std::vector<std::string> Grep(const std::vector<std::string> &lines, const std::string &needle) {
-    std::vector<std::string> hits;
-    for (const std::string &l : lines)
-        if (l.find(needle) != std::string::npos) hits.push_back(l);
-    return hits;
-}
-
-int FindLine(const std::vector<std::string> &lines, const std::string &needle, int from) {
-    for (int i = from; i < int(lines.size()); ++i)
-        if (lines[i].find(needle) != std::string::npos) return i;
-    return -1;
 }

@@ -1,8 +1,10 @@
 // Runs the real zek-outro for end-to-end tests.
 //
 // Each DemoRun owns a private Xvfb display (so runs never steal each other's
-// keyboard focus and tests can run in parallel) and a scratch working folder
-// holding a copy of the assets, which a test may change before starting:
+// keyboard focus and tests can run in parallel) and a scratch folder: the
+// working folder holding a copy of the assets, which a test may change
+// before starting, and beside it the program's log (and whatever else a test
+// keeps next to the run, e.g. Folder() + ".raw"):
 //
 //     DemoRun run("missing-font");
 //     run.Remove("gfx/t_font.png");
@@ -14,6 +16,8 @@
 //     run.Log();   // everything the program printed
 #ifndef ZEK_TEST_DEMO_PROCESS_H
 #define ZEK_TEST_DEMO_PROCESS_H
+
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +60,7 @@ public:
     std::string Log() const;
     std::string LogPath() const;
     std::string LogHead() const;  // the first 64 KB of the log
-    std::vector<std::string> LogLines() const;
+    std::vector<std::string> LogLines() const;  // the log split into lines
 
     // Runs a shell command with this run's DISPLAY; returns its stdout.
     std::string Shell(const std::string &command) const;
@@ -64,6 +68,7 @@ public:
 private:
     bool StartDisplay();
 
+    ScratchDir scratch_;
     std::string folder_;
     std::string display_;
     std::string window_;
@@ -71,18 +76,10 @@ private:
     bool readOnly_ = false;
     std::vector<std::string> wrapper_;
     std::string program_ = ZEK_DEMO_PATH;
-    std::string temporary_;  // a folder of ours to remove at the end
     int xvfbPid_ = -1;
     int pid_ = -1;
     int exitStatus_ = -1;
     int signal_ = 0;
 };
-
-// A whole file's bytes ("" if it cannot be read).
-std::string ReadFile(const std::string &path);
-// Lines of `log` that contain `needle`.
-std::vector<std::string> Grep(const std::vector<std::string> &lines, const std::string &needle);
-// Index of the first line at or after `from` containing `needle`, or -1.
-int FindLine(const std::vector<std::string> &lines, const std::string &needle, int from = 0);
 
 #endif

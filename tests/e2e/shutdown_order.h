@@ -2,9 +2,12 @@
 #ifndef ZEK_TEST_SHUTDOWN_ORDER_H
 #define ZEK_TEST_SHUTDOWN_ORDER_H
 
-#include "demo_process.h"
+#include "log_lines.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 // texture/shader: whether the run loaded a real star texture / CRT shader
 // (a failed load has nothing to unload, so its line is absent).

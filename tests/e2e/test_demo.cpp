@@ -2,12 +2,12 @@
 // what it draws, a clean exit on Esc with the shut-down in order, and a run
 // with each asset missing.
 #include "demo_process.h"
-#include "png_io.h"
+#include "files.h"
+#include "log_lines.h"
+#include "png_files.h"
 #include "shutdown_order.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <map>
@@ -23,14 +23,9 @@ out vec4 finalColor;
 void main() { finalColor = vec4(texture(texture0, fragTexCoord).rgb, 1.0); }
 )";
 
-bool Exists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
 bool WaitForFile(DemoRun &run, const std::string &path, double seconds) {
     for (double t = 0; t < seconds; t += 0.1) {
-        if (Exists(path)) {
+        if (FileExists(path)) {
             run.Sleep(0.5);  // let the writer finish
             return true;
         }
@@ -63,13 +58,11 @@ TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
 
-    platform::DecodedPng png;
-    char why[128];
-    ASSERT_TRUE(platform::DecodePngFile(run.Path("screenshot000.png").c_str(), png, why, sizeof why))
-        << why;
+    const Picture png = LoadPicture(run.Path("screenshot000.png"));
+    ASSERT_TRUE(png.loaded()) << png.error;
     ASSERT_EQ(png.width, 1224);
     ASSERT_EQ(png.height, 672);
-    auto pixel = [&](int x, int y) { return png.pixels + (std::size_t(y) * png.width + x) * png.channels; };
+    auto pixel = [&](int x, int y) { return png.at(x, y); };
 
     // Where nothing else is drawn the picture is the wash over the
     // background: (64, 51, 99). It is the most common colour.
@@ -113,7 +106,6 @@ TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     };
     const double gaps = (brightness(400, 436) + brightness(800, 836)) / 2.0;
     for (int left : {40, 440, 840}) EXPECT_GT(brightness(left, left + 356), gaps + 20.0) << left;
-    std::free(png.pixels);
 }
 
 struct MissingAsset {

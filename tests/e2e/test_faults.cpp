@@ -2,12 +2,12 @@
 // folder. Every case must run, log a clear WARNING or ERROR naming the file
 // and the reason, exit 0 on Esc, and shut down in order.
 #include "demo_process.h"
-#include "png_io.h"
+#include "files.h"
+#include "log_lines.h"
+#include "png_files.h"
 #include "shutdown_order.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <functional>
 #include <random>
@@ -22,17 +22,13 @@ std::string RandomBytes(std::size_t n) {
 }
 
 void WriteRgbSheet(DemoRun &run) {  // a font sheet with no alpha channel
-    std::vector<unsigned char> rgb(241 * 79 * 3, 255);
-    char why[128];
-    ASSERT_TRUE(platform::EncodePngFile(run.Path("gfx/t_font.png").c_str(), rgb.data(), 241, 79, 3,
-                                        why, sizeof why));
+    ASSERT_TRUE(WritePng(run.Path("gfx/t_font.png"), PNG_COLOR_TYPE_RGB, 241, 79,
+                         std::vector<unsigned char>(241 * 79 * 3, 255)));
 }
 
 void WriteSmallSheet(DemoRun &run) {  // 200 x 60: the letters' cells are cut
-    std::vector<unsigned char> rgba(200 * 60 * 4, 255);
-    char why[128];
-    ASSERT_TRUE(platform::EncodePngFile(run.Path("gfx/t_font.png").c_str(), rgba.data(), 200, 60, 4,
-                                        why, sizeof why));
+    ASSERT_TRUE(WritePng(run.Path("gfx/t_font.png"), PNG_COLOR_TYPE_RGB_ALPHA, 200, 60,
+                         std::vector<unsigned char>(200 * 60 * 4, 255)));
 }
 
 const char *UNCOMPILABLE_SHADER = "#version 330\nout vec4 finalColor;\nvoid main() { finalColor = ; }\n";
@@ -138,8 +134,7 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     for (const std::string &l : Grep(lines, "WARNING"))
         warned = warned || l.find("screenshot000.png") != std::string::npos;
     EXPECT_TRUE(warned) << run.LogHead();
-    struct stat st;
-    EXPECT_NE(stat(run.Path("screenshot000.png").c_str(), &st), 0);
+    EXPECT_FALSE(FileExists(run.Path("screenshot000.png")));
     ExpectShutdownInOrder(lines, true, true);
 }
 
@@ -159,15 +154,11 @@ TEST(FaultScreenshot, NeverOverwrites) {
     EXPECT_EQ(run.ExitStatus(), 0);
     EXPECT_EQ(ReadFile(run.Path("screenshot000.png")), "keep me");
     for (const char *name : {"screenshot001.png", "screenshot002.png", "screenshot003.png"}) {
-        platform::DecodedPng png;
-        char why[128];
-        EXPECT_TRUE(platform::DecodePngFile(run.Path(name).c_str(), png, why, sizeof why))
-            << name << ": " << why;
+        const Picture png = LoadPicture(run.Path(name));
+        EXPECT_TRUE(png.loaded()) << png.error;
         EXPECT_EQ(png.width, 1224);
-        std::free(png.pixels);
     }
-    struct stat st;
-    EXPECT_NE(stat(run.Path("screenshot004.png").c_str(), &st), 0);
+    EXPECT_FALSE(FileExists(run.Path("screenshot004.png")));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // file. The capture must be the source at a quarter of its level (music 0.5
 // times master 0.5), looping with no gap and no click.
 #include "demo_process.h"
+#include "files.h"
+#include "wav_files.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,23 +28,7 @@ void WriteSineWav(const std::string &path) {
         const double v = AMPLITUDE * std::sin(2.0 * M_PI * 440.0 * i / RATE);
         samples[2 * i] = samples[2 * i + 1] = std::int16_t(std::lround(v * 32767.0));
     }
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char *>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char *>(&v), 2); };
-    const std::uint32_t bytes = std::uint32_t(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(RATE);
-    u32(RATE * 4);
-    u16(4);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char *>(samples.data()), bytes);
+    ASSERT_TRUE(WriteWav16(path, RATE, 2, samples));
 }
 
 TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
@@ -61,12 +47,9 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     EXPECT_EQ(run.ExitStatus(), 0);
     ASSERT_NE(run.Log().find("32-bit float, 2 channels, 44100 Hz"), std::string::npos) << run.LogHead();
 
-    std::ifstream again(capture, std::ios::binary);
-    again.seekg(0, std::ios::end);
-    const std::size_t bytes = std::size_t(again.tellg());
-    again.seekg(0);
-    std::vector<float> samples(bytes / sizeof(float));
-    again.read(reinterpret_cast<char *>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    const std::string raw = ReadFile(capture);
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
     const std::size_t frames = samples.size() / 2;
     ASSERT_GT(frames, std::size_t(RATE) * 2) << "less than 2 s captured";
 

@@ -1,12 +1,13 @@
 // The real program under valgrind's memcheck (plain builds only: valgrind
 // cannot run a sanitized program).
 #include "demo_process.h"
+#include "files.h"
+#include "log_lines.h"
 #include "shutdown_order.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace {
 
@@ -18,8 +19,7 @@ bool AllocatedByUs(const std::string &record) {
     static const char *allocators[] = {"malloc", "calloc", "realloc", "strdup", "strndup",
                                        "operator new", "memalign", "aligned_alloc",
                                        "posix_memalign"};
-    std::istringstream in(record);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string &line : SplitLines(record)) {
         const bool frame = line.find("at 0x") != std::string::npos || line.find("by 0x") != std::string::npos;
         if (!frame) continue;
         bool allocator = false;
@@ -46,17 +46,13 @@ TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
     ASSERT_TRUE(run.WaitExit(240.0));
     EXPECT_EQ(run.ExitStatus(), 0);
 
-    std::ifstream in(report);
-    std::stringstream all;
-    all << in.rdbuf();
-    const std::string text = all.str();
+    const std::string text = ReadFile(report);
     ASSERT_NE(text.find("ERROR SUMMARY"), std::string::npos) << "no valgrind report";
     EXPECT_EQ(text.find("Invalid read"), std::string::npos) << text.substr(0, 8000);
     EXPECT_EQ(text.find("Invalid write"), std::string::npos) << text.substr(0, 8000);
     // Each loss record is a block of lines ending in a blank line.
-    std::istringstream records(text);
-    std::string line, record;
-    while (std::getline(records, line)) {
+    std::string record;
+    for (const std::string &line : SplitLines(text)) {
         const std::size_t bar = line.find("== ");
         const std::string body = bar == std::string::npos ? line : line.substr(bar + 3);
         if (!body.empty()) {

@@ -1,27 +1,17 @@
 // Helpers for the window and drawing tests: pixel reads, textures made on the
-// fly, key events, scratch directories and the shared window.
+// fly, key events and the shared window.
 #include "gfx_test_support.h"
 #include "log_capture.h"
 
 #include <SDL.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 bool HaveDisplay() {
     const char *display = std::getenv("DISPLAY");
     return display && *display;
-}
-
-bool operator==(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-void PrintTo(Color c, std::ostream *os) {
-    *os << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
 
 ::testing::AssertionResult ColorNear(const char *actualText, const char *expectedText, const char *,
@@ -101,39 +91,6 @@ void PushEventOfType(unsigned int sdlEventType, int windowEvent) {
     event.type = sdlEventType;
     if (sdlEventType == SDL_WINDOWEVENT) event.window.event = Uint8(windowEvent);
     SDL_PushEvent(&event);
-}
-
-ScratchDir::ScratchDir(const std::string &name) {
-    std::string pattern = testing::TempDir() + "zek_gfx_" + name + "_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (mkdtemp(buffer.data())) path_ = buffer.data();
-}
-
-ScratchDir::~ScratchDir() {
-    if (!previous_.empty() && chdir(previous_.c_str()) != 0) std::perror("chdir back");
-    if (!path_.empty()) {
-        const std::string command = "rm -rf '" + path_ + "'";
-        if (std::system(command.c_str()) != 0) std::perror("rm scratch");
-    }
-}
-
-void ScratchDir::ChangeInto() {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) previous_ = cwd;
-    if (chdir(path_.c_str()) != 0) std::perror("chdir scratch");
-}
-
-bool FileExists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 namespace {

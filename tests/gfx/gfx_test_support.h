@@ -13,6 +13,7 @@
 #ifndef ZEK_TEST_GFX_SUPPORT_H
 #define ZEK_TEST_GFX_SUPPORT_H
 
+#include "color_compare.h"
 #include "platform.h"
 #include "platform_stats.h"
 
@@ -30,12 +31,6 @@ bool HaveDisplay();
         if (!HaveDisplay()) GTEST_SKIP() << "DISPLAY is not set"; \
     } while (0)
 
-constexpr Color Rgba(int r, int g, int b, int a) {
-    return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)a};
-}
-bool operator==(Color a, Color b);
-inline bool operator!=(Color a, Color b) { return !(a == b); }
-void PrintTo(Color c, std::ostream *os);
 ::testing::AssertionResult ColorNear(const char *, const char *, const char *, Color actual,
                                      Color expected, int tolerance);
 #define EXPECT_COLOR_NEAR(actual, expected, tolerance) \
@@ -63,23 +58,6 @@ Texture2D MakeTexture(int width, int height, const std::function<Color(int, int)
 // Puts a key press in SDL's queue, as the window would get it from X.
 void PushKeyDown(int sdlKeycode, int sdlModifiers);
 void PushEventOfType(unsigned int sdlEventType, int windowEvent = 0);
-
-// A fresh, empty directory; removed with its files at destruction. The
-// working directory is moved there and back while ChangeInto is alive.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string &name);
-    ~ScratchDir();
-    const std::string &Path() const { return path_; }
-    std::string File(const std::string &name) const { return path_ + "/" + name; }
-    void ChangeInto();  // until destruction
-private:
-    std::string path_;
-    std::string previous_;
-};
-
-bool FileExists(const std::string &path);
-std::string ReadFile(const std::string &path);
 
 // One window for the whole test executable, 320 x 240, plus a render
 // texture of the same size to draw test scenes into.

@@ -9,7 +9,9 @@
 // at zero. A first check makes sure the counter does see an allocation.
 //
 // Sanitizer builds replace malloc themselves; there this test skips.
+#include "files.h"
 #include "gfx_test_support.h"
+#include "scratch_dir.h"
 
 #include <SDL.h>
 

@@ -5,6 +5,7 @@
 // texture passes count in the frame; a run larger than the buffer is still
 // drawn in full.
 #include "gfx_test_support.h"
+#include "scratch_dir.h"
 
 #include <cstdio>
 #include <functional>

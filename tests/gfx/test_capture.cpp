@@ -4,9 +4,11 @@
 // file); Ctrl+F12 records a GIF of the frames in between; TakeScreenshot
 // saves under a given name; a folder that cannot be written to costs a
 // warning, not the program.
+#include "files.h"
 #include "gfx_test_support.h"
 #include "log_capture.h"
-#include "png_io.h"
+#include "png_files.h"
+#include "scratch_dir.h"
 
 #include <SDL.h>
 #include <gif_lib.h>
@@ -33,21 +35,6 @@ void Frame(Color colour) {
     DrawRectangle(0, 0, 20, 10, WHITE);
     EndDrawing();
 }
-
-// Decodes a PNG written by a capture; pixel (x, y) top row first.
-struct Png {
-    platform::DecodedPng png;
-    explicit Png(const std::string &path) {
-        char why[128];
-        if (!platform::DecodePngFile(path.c_str(), png, why, sizeof why)) png = platform::DecodedPng{};
-    }
-    ~Png() { std::free(png.pixels); }
-    bool Ok() const { return png.pixels != nullptr; }
-    Color At(int x, int y) const {
-        const unsigned char *p = png.pixels + (std::size_t(y) * png.width + x) * png.channels;
-        return Rgba(p[0], p[1], p[2], png.channels == 4 ? p[3] : (unsigned char)255);
-    }
-};
 
 class Capture : public SharedWindow {
 protected:
@@ -77,13 +64,13 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     EXPECT_EQ(first, std::vector<std::string>{"INFO: SYSTEM: [screenshot000.png] Screenshot taken successfully"});
     const std::string firstBytes = ReadFile("screenshot000.png");
     {
-        Png shot("screenshot000.png");
-        ASSERT_TRUE(shot.Ok());
-        EXPECT_EQ(shot.png.width, kWindowWidth);
-        EXPECT_EQ(shot.png.height, kWindowHeight);
-        EXPECT_EQ(shot.At(5, 5), (WHITE)) << "upright: the marker is at the top left";
-        EXPECT_EQ(shot.At(5, kWindowHeight - 5), kGreen);
-        EXPECT_EQ(shot.At(100, 100), kGreen);
+        const Picture shot = LoadPicture("screenshot000.png");
+        ASSERT_TRUE(shot.loaded()) << shot.error;
+        EXPECT_EQ(shot.width, kWindowWidth);
+        EXPECT_EQ(shot.height, kWindowHeight);
+        EXPECT_EQ(shot.Pixel(5, 5), (WHITE)) << "upright: the marker is at the top left";
+        EXPECT_EQ(shot.Pixel(5, kWindowHeight - 5), kGreen);
+        EXPECT_EQ(shot.Pixel(100, 100), kGreen);
     }
 
     // A file already holding the next number is skipped, not replaced.
@@ -97,9 +84,9 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     Frame(kBlue);
     EXPECT_EQ(ReadFile("screenshot000.png"), firstBytes);
     EXPECT_EQ(ReadFile("screenshot001.png"), "not mine");
-    Png second("screenshot002.png");
-    ASSERT_TRUE(second.Ok());
-    EXPECT_EQ(second.At(100, 100), kBlue);
+    const Picture second = LoadPicture("screenshot002.png");
+    ASSERT_TRUE(second.loaded()) << second.error;
+    EXPECT_EQ(second.Pixel(100, 100), kBlue);
 }
 
 TEST_F(Capture, NoKeyNoFileAndRepeatsAreIgnored) {
@@ -155,12 +142,12 @@ TEST_F(Capture, TakeScreenshotSavesWhatIsDrawnOrTheNextFrame) {
     EXPECT_FALSE(FileExists("after.png"));
     Frame(kBlue);
 
-    Png inside("inside.png"), after("after.png");
-    ASSERT_TRUE(inside.Ok());
-    ASSERT_TRUE(after.Ok());
-    EXPECT_EQ(inside.At(100, 100), kRed);
-    EXPECT_EQ(after.At(100, 100), kBlue);
-    EXPECT_EQ(after.At(5, 5), (WHITE));
+    const Picture inside = LoadPicture("inside.png"), after = LoadPicture("after.png");
+    ASSERT_TRUE(inside.loaded()) << inside.error;
+    ASSERT_TRUE(after.loaded()) << after.error;
+    EXPECT_EQ(inside.Pixel(100, 100), kRed);
+    EXPECT_EQ(after.Pixel(100, 100), kBlue);
+    EXPECT_EQ(after.Pixel(5, 5), (WHITE));
 }
 
 // What a GIF file holds: its size, and per frame the colour at (100, 100),

@@ -5,6 +5,7 @@
 // post-process shader sees.
 #include "gfx_test_support.h"
 #include "log_capture.h"
+#include "scratch_dir.h"
 
 #include <cmath>
 #include <cstdio>

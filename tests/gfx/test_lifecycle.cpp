@@ -4,9 +4,11 @@
 // is asked to close, CloseWindow finishing a recording and logging its line
 // last, and a program without a display or without OpenGL 3.3, where every
 // call must be safe and the loop must end at once.
+#include "files.h"
 #include "gfx_test_support.h"
 #include "log_capture.h"
-#include "png_writer.h"
+#include "png_files.h"
+#include "scratch_dir.h"
 
 #include <SDL.h>
 #include <gif_lib.h>

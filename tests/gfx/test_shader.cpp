@@ -5,6 +5,7 @@
 // program, and what unloading says.
 #include "gfx_test_support.h"
 #include "log_capture.h"
+#include "scratch_dir.h"
 
 #include <cstdio>
 

@@ -4,7 +4,8 @@
 // that fail and of unloading.
 #include "gfx_test_support.h"
 #include "log_capture.h"
-#include "png_writer.h"
+#include "png_files.h"
+#include "scratch_dir.h"
 
 namespace {
 

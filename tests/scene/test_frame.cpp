@@ -3,6 +3,7 @@
 // the passes, the letters' phases, the 660 scroller characters with shadow
 // before face at positions formed in double, the disc count reset, and the
 // flipped blit of the render texture through the post-process shader.
+#include "color_compare.h"
 #include "frame.h"
 #include "logo.h"
 #include "phases.h"
@@ -44,8 +45,6 @@ void DrawScrollerGlyph(int code, float x, float y, Color color) {
 
 namespace {
 
-bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,13 +72,13 @@ TEST_F(Frame, PassesRunInStackingOrder) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].kind, expected[i]) << i;
 
     EXPECT_EQ(calls[0].id, 5u);  // into sceneTarget
-    EXPECT_TRUE(SameColor(calls[1].color, Color{20, 28, 48, 255}));
+    EXPECT_EQ(calls[1].color, (Color{20, 28, 48, 255}));
     const RecordedCall &wash = calls[2];
     EXPECT_EQ(wash.i[0], 0);
     EXPECT_EQ(wash.i[1], 0);
     EXPECT_EQ(wash.i[2], 1224);
     EXPECT_EQ(wash.i[3], 672);
-    EXPECT_TRUE(SameColor(wash.color, Color{200, 122, 255, 63}));
+    EXPECT_EQ(wash.color, (Color{200, 122, 255, 63}));
     EXPECT_EQ(calls[5].id, 3u);  // crtShader
 
     // Letters, then stars, then all glyphs, all between the wash and the end
@@ -130,8 +129,8 @@ TEST_F(Frame, EachCharacterDrawsShadowThenFace) {
         ASSERT_EQ(face.code, int(scrollText[i]));
         ASSERT_EQ(shadow.y, 580.0f);
         ASSERT_EQ(face.y, 570.0f);
-        ASSERT_TRUE(SameColor(shadow.color, BLUE));
-        ASSERT_TRUE(SameColor(face.color, WHITE));
+        ASSERT_EQ(shadow.color, (BLUE));
+        ASSERT_EQ(face.color, (WHITE));
         ASSERT_EQ(face.x, float(76.0 * i - 1234.5));
         ASSERT_EQ(shadow.x, float(76.0 * i - 1234.5 + 10.0));
     }
@@ -166,7 +165,7 @@ TEST_F(Frame, ScreenPassBlitsTheTextureFlipped) {
     EXPECT_EQ(blit.id, 6u);  // sceneTarget's colour texture
     const float expected[6] = {0.0f, 0.0f, 1224.0f, -672.0f, 0.0f, 0.0f};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(blit.f[k], expected[k]) << k;
-    EXPECT_TRUE(SameColor(blit.color, WHITE));
+    EXPECT_EQ(blit.color, (WHITE));
 }
 
 TEST_F(Frame, BlitSizeIsReadFromTheTextureEachFrame) {

@@ -11,6 +11,7 @@
 #ifndef ZEK_TEST_LOG_CAPTURE_H
 #define ZEK_TEST_LOG_CAPTURE_H
 
+#include "log_lines.h"
 #include "platform.h"
 
 #include <unistd.h>
@@ -50,28 +51,16 @@ public:
         saved_ = -1;
         if (!file_) return lines_;
         std::rewind(file_);
-        std::string line;
-        for (int c; (c = std::fgetc(file_)) != EOF;) {
-            if (c == '\n') {
-                lines_.push_back(line);
-                line.clear();
-            } else {
-                line += char(c);
-            }
-        }
-        if (!line.empty()) lines_.push_back(line);
+        std::string text;
+        for (int c; (c = std::fgetc(file_)) != EOF;) text += char(c);
+        lines_ = SplitLines(text);
         std::fclose(file_);
         file_ = nullptr;
         return lines_;
     }
 
     // The captured lines containing `text`.
-    std::vector<std::string> Matching(const std::string &text) {
-        std::vector<std::string> found;
-        for (const std::string &l : Stop())
-            if (l.find(text) != std::string::npos) found.push_back(l);
-        return found;
-    }
+    std::vector<std::string> Matching(const std::string &text) { return Grep(Stop(), text); }
 
     std::string All() {
         std::string all;
