@@ -1,11 +1,8 @@
-// CPU-side images: PNG load, per-pixel reads.
-//
-// Images keep the channel layout of the file (grey, grey+alpha, RGB, RGBA) so
-// that a sheet without alpha reads as opaque everywhere, as the file says.
+// Per-pixel reads of CPU-side images, in whatever channel layout they were
+// loaded with (image_load.cpp keeps the file's own).
 #include "platform.h"
-#include "png_io.h"
 
-#include <cstdlib>
+#include <cstddef>
 
 namespace {
 
@@ -19,36 +16,7 @@ int ChannelsOf(int format) {
     }
 }
 
-int FormatOf(int channels) {
-    static const int kFormats[5] = {0, PIXELFORMAT_UNCOMPRESSED_GRAYSCALE,
-                                    PIXELFORMAT_UNCOMPRESSED_GRAY_ALPHA,
-                                    PIXELFORMAT_UNCOMPRESSED_R8G8B8,
-                                    PIXELFORMAT_UNCOMPRESSED_R8G8B8A8};
-    return (channels >= 1 && channels <= 4) ? kFormats[channels] : 0;
-}
-
 }  // namespace
-
-extern "C" Image LoadImage(const char *fileName) {
-    Image image{};
-    platform::DecodedPng png;
-    char why[160];
-    if (!fileName || !platform::DecodePngFile(fileName, png, why, sizeof why)) {
-        TraceLog(LOG_WARNING, "IMAGE: Failed to load image \"%s\": %s", fileName ? fileName : "(null)",
-                 fileName ? why : "no file name");
-        return image;
-    }
-    image.data = png.pixels;
-    image.width = png.width;
-    image.height = png.height;
-    image.mipmaps = 1;
-    image.format = FormatOf(png.channels);
-    TraceLog(LOG_INFO, "IMAGE: Data loaded successfully (%ix%i | %i channel(s))", image.width,
-             image.height, png.channels);
-    return image;
-}
-
-extern "C" void UnloadImage(Image image) { std::free(image.data); }
 
 extern "C" Color GetImageColor(Image image, int x, int y) {
     Color color{0, 0, 0, 0};

@@ -29,8 +29,8 @@
 // Log lines go to standard output as "LEVEL: TAG: message".
 //
 // Implementation map:
-//   core/   log.cpp (TraceLog), color.cpp (Fade), image.cpp (LoadImage,
-//           GetImageColor)
+//   core/   log.cpp (TraceLog), color.cpp (Fade), image.cpp (GetImageColor),
+//           image_load.cpp (LoadImage, UnloadImage)
 //   png/    png_io.cpp (libpng)
 //   gfx/    window.cpp (SDL window, GL context, events), frame_clock.cpp
 //           (GetTime, GetFrameTime), gl_batch.cpp (the vertex batch, GL state,

@@ -26,6 +26,11 @@ void AddText(CallKind kind, const char *text) {
 }  // namespace
 
 const std::vector<RecordedCall> &Recorded() { return calls; }
+std::vector<CallKind> RecordedKinds() {
+    std::vector<CallKind> kinds;
+    for (const RecordedCall &c : calls) kinds.push_back(c.kind);
+    return kinds;
+}
 void ResetRecording() { calls.clear(); }
 void SetRecording(bool on) { recording = on; }
 void SetRecordedScreenWidth(int width) { screenWidth = width; }
@@ -118,6 +123,14 @@ void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest, Vector2
         c->id = texture.id;
         c->color = tint;
     }
+}
+
+Image LoadImage(const char *fileName) {
+    AddText(CallKind::LoadImage, fileName);
+    return Image{};
+}
+void UnloadImage(Image image) {
+    if (RecordedCall *c = Add(CallKind::UnloadImage)) c->data = image.data;
 }
 
 Texture2D LoadTexture(const char *fileName) {

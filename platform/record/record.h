@@ -2,8 +2,9 @@
 //
 // Tests link the scene against platform_record instead of the real platform:
 // every drawing, mode, load and audio call is appended to `Recorded()` with its
-// exact arguments, and nothing touches a display or a sound card. Images are
-// the real thing (platform_core), so GetImageColor reads real pixels.
+// exact arguments, and nothing touches a display, a sound card or a file.
+// GetImageColor, Fade and TraceLog stay the real platform_core ones, so the
+// scene reads real pixels from the images a test builds.
 //
 //     ResetRecording();
 //     SetRecordedScreenWidth(1224);
@@ -12,7 +13,9 @@
 //
 // Calls that return a resource return a fixed fake (texture id 7, shader id 3,
 // render texture id 5 with a 1224 x 672 colour texture of id 6) unless a test
-// sets other values through the setters below.
+// sets other values through the setters below. LoadImage returns an empty
+// image, as a failed load would, and UnloadImage frees nothing: the images
+// the scene reads are the tests' own.
 #ifndef PLATFORM_RECORD_H
 #define PLATFORM_RECORD_H
 
@@ -26,7 +29,7 @@ enum class CallKind {
     BeginDrawing, EndDrawing, ClearBackground, BeginTextureMode, EndTextureMode,
     BeginShaderMode, EndShaderMode, BeginBlendMode, EndBlendMode,
     DrawRectangle, DrawRing, DrawTextureRec, DrawTexturePro,
-    LoadTexture, UnloadTexture, LoadRenderTexture, UnloadRenderTexture,
+    LoadImage, UnloadImage, LoadTexture, UnloadTexture, LoadRenderTexture, UnloadRenderTexture,
     LoadShader, UnloadShader,
     InitAudioDevice, CloseAudioDevice, SetMasterVolume, LoadMusicStream,
     UnloadMusicStream, PlayMusicStream, UpdateMusicStream, SetMusicVolume
@@ -38,6 +41,7 @@ struct RecordedCall {
     float f[11] = {};          // floats: see below
     Color color{0, 0, 0, 0};   // colour or tint
     unsigned id = 0;           // texture, shader or target id
+    const void *data = nullptr;  // UnloadImage: the image's pixels
     std::string text;          // file names and titles
 };
 // Float layouts:
@@ -48,6 +52,7 @@ struct RecordedCall {
 //   InitWindow / LoadRenderTexture: i[0] = width, i[1] = height
 
 const std::vector<RecordedCall> &Recorded();
+std::vector<CallKind> RecordedKinds();  // the kinds of Recorded(), in order
 void ResetRecording();                  // clears the list; keeps the settings below
 void SetRecording(bool on);             // off: calls are not stored (still served)
 void SetRecordedScreenWidth(int width); // what GetScreenWidth returns (default 1224)

@@ -68,8 +68,7 @@ TEST_F(Frame, PassesRunInStackingOrder) {
         CallKind::BeginTextureMode, CallKind::ClearBackground, CallKind::DrawRectangle,
         CallKind::EndTextureMode,   CallKind::BeginDrawing,    CallKind::BeginShaderMode,
         CallKind::DrawTextureRec,   CallKind::EndShaderMode,   CallKind::EndDrawing};
-    ASSERT_EQ(calls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(calls[i].kind, expected[i]) << i;
+    ASSERT_EQ(RecordedKinds(), expected);
 
     EXPECT_EQ(calls[0].id, 5u);  // into sceneTarget
     EXPECT_EQ(calls[1].color, (Color{20, 28, 48, 255}));

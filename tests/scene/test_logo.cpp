@@ -1,9 +1,11 @@
 // The logo letters: disc centres with the running phase and their exact
 // float/double arithmetic, the disc's look, the recorded centre table, and a
 // sheet with more set pixels than the table holds.
+#include "files.h"
 #include "font_cells.h"
 #include "font_sheet.h"
 #include "logo.h"
+#include "png_files.h"
 #include "record.h"
 #include "resources.h"
 
@@ -155,9 +157,9 @@ TEST_F(Logo, MissingSheetDrawsNothing) {
 namespace {
 
 TEST(LogoWithOurSheet, LettersFillExactlyTheirSlots) {
-    Image sheet = LoadImage(ZEK_SOURCE_DIR "/gfx/t_font.png");
-    ASSERT_NE(sheet.data, nullptr);
-    fontImage = sheet;
+    Picture sheet = LoadPicture(SourcePath("gfx/t_font.png"));
+    ASSERT_TRUE(sheet.loaded()) << sheet.error;
+    fontImage = sheet.AsImage();
     int set = 0;
     for (int code : {'Z', 'E', 'K'}) {
         const FontCell cell = FindFontCell(code);
@@ -180,7 +182,6 @@ TEST(LogoWithOurSheet, LettersFillExactlyTheirSlots) {
         EXPECT_EQ(logoBlocks[k].x, 0.0f) << k;
         EXPECT_EQ(logoBlocks[k].y, 0.0f) << k;
     }
-    UnloadImage(sheet);
     fontImage = Image{};
 }
 

@@ -12,12 +12,6 @@ int DemoMain(int, char **);
 
 namespace {
 
-std::vector<CallKind> Kinds() {
-    std::vector<CallKind> kinds;
-    for (const RecordedCall &c : Recorded()) kinds.push_back(c.kind);
-    return kinds;
-}
-
 std::size_t IndexOf(const std::vector<CallKind> &kinds, CallKind kind, std::size_t from = 0) {
     for (std::size_t i = from; i < kinds.size(); ++i)
         if (kinds[i] == kind) return i;
@@ -30,11 +24,11 @@ TEST(Startup, OrderOfSetUpThenNoFrameWhenClosedAtOnce) {
     EXPECT_EQ(DemoMain(0, nullptr), 0);
     const std::vector<RecordedCall> &calls = Recorded();
     const std::vector<CallKind> expected = {
-        CallKind::SetConfigFlags,  CallKind::InitWindow,        CallKind::InitAudioDevice,
-        CallKind::SetMasterVolume, CallKind::LoadTexture,       CallKind::LoadShader,
-        CallKind::LoadMusicStream, CallKind::LoadRenderTexture, CallKind::SetMusicVolume,
-        CallKind::PlayMusicStream, CallKind::WindowShouldClose};
-    ASSERT_EQ(Kinds(), expected);
+        CallKind::SetConfigFlags,  CallKind::InitWindow,      CallKind::InitAudioDevice,
+        CallKind::SetMasterVolume, CallKind::LoadTexture,     CallKind::LoadShader,
+        CallKind::LoadImage,       CallKind::LoadMusicStream, CallKind::LoadRenderTexture,
+        CallKind::SetMusicVolume,  CallKind::PlayMusicStream, CallKind::WindowShouldClose};
+    ASSERT_EQ(RecordedKinds(), expected);
     EXPECT_EQ(calls[0].i[0], 64);
     EXPECT_EQ(calls[1].i[0], 1224);
     EXPECT_EQ(calls[1].i[1], 672);
@@ -42,10 +36,11 @@ TEST(Startup, OrderOfSetUpThenNoFrameWhenClosedAtOnce) {
     EXPECT_EQ(calls[3].f[0], 0.5f);
     EXPECT_EQ(calls[4].text, "gfx/t_star.png");
     EXPECT_EQ(calls[5].text, "(null)|gfx/crt.fs");
-    EXPECT_EQ(calls[6].text, "sfx/music.mp3");
-    EXPECT_EQ(calls[7].i[0], 1224);
-    EXPECT_EQ(calls[7].i[1], 672);
-    EXPECT_EQ(calls[8].f[0], 0.5f);
+    EXPECT_EQ(calls[6].text, "gfx/t_font.png");
+    EXPECT_EQ(calls[7].text, "sfx/music.mp3");
+    EXPECT_EQ(calls[8].i[0], 1224);
+    EXPECT_EQ(calls[8].i[1], 672);
+    EXPECT_EQ(calls[9].f[0], 0.5f);
 }
 
 TEST(Startup, EachPassReadsTimeAdvancesRefillsAndDraws) {
@@ -54,7 +49,7 @@ TEST(Startup, EachPassReadsTimeAdvancesRefillsAndDraws) {
     SetRecordedCloseAfter(3);
     SetRecordedFrameTimes({0.0f, 1.0f / 60.0f, 2.0f / 60.0f});
     EXPECT_EQ(DemoMain(0, nullptr), 0);
-    const std::vector<CallKind> kinds = Kinds();
+    const std::vector<CallKind> kinds = RecordedKinds();
     std::size_t at = IndexOf(kinds, CallKind::WindowShouldClose);
     for (int pass = 0; pass < 3; ++pass) {
         const std::size_t time = IndexOf(kinds, CallKind::GetFrameTime, at);
