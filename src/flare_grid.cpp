@@ -7,7 +7,7 @@
 #include "flare_grid.h"
 
 #include "scene_helpers.h"
-#include "star_motion.h"
+#include "star_update.h"
 
 #include <cmath>
 #include <cstring>

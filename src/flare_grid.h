@@ -1,13 +1,12 @@
 // An exact pre-filter for the flare test: "is this point near any logo disc?"
+// (star_update.h says why the update uses it).
 //
-// The star update asks, for each of 8000 stars, whether CheckPointsNear holds
-// against any of the 365 disc slots. Instead of testing every slot, the slots
-// are bucketed once per frame into a 64 x 64 grid of 32-pixel cells covering
-// (-512, -512) to (1536, 1536), which holds every orbit of radius up to 800
-// around the picture's centre. Each slot goes into every cell that its open
-// 28 x 28 box (plus a pixel of slack) touches, so a point only has to be
-// tested against the slots listed in its own cell. The test itself is still
-// CheckPointsNear, so the answer is the exhaustive scan's, bit for bit:
+// The slots are bucketed once per frame into a 64 x 64 grid of 32-pixel
+// cells covering (-512, -512) to (1536, 1536), which holds every orbit of
+// radius up to 800 around the picture's centre. Each slot goes into every
+// cell that its open 28 x 28 box (plus a pixel of slack) touches, so a point
+// only has to be tested against the slots listed in its own cell. The test
+// itself is still CheckPointsNear, so the answer is the exhaustive scan's:
 //
 //   - a slot with a NaN coordinate is near nothing and is left out;
 //   - a point outside the grid (or NaN) falls back to the exhaustive scan;

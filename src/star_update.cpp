@@ -1,18 +1,5 @@
-// The per-frame star update, fast form.
-//
-// Same result as UpdateStarsLiteral, bit for bit, at a fraction of the cost:
-//
-//   - Orbit angles. A star's angle is a whole number of degrees and its layer
-//     shares one layer angle, so per layer and parity there are only 361
-//     distinct orbit angles. Their sines and cosines are computed once per
-//     frame into a table (the same std::sin / std::cos calls PolarOffset
-//     makes) and a star uses its entry only when its own orbit angle has the
-//     very same bits; any other star (a non-whole angle, say) gets
-//     PolarOffset itself.
-//   - Flare test. The 365 disc slots go into a FlareGrid once per frame, so
-//     each star is tested only against the slots whose box reaches its grid
-//     cell, and stops at the first hit (the outcome of a hit is always the
-//     same 0.5).
+// The per-frame star update; star_update.h says why it takes a turn table
+// and a flare grid where the rule is a scan of every slot.
 //
 // Only fixed-size file-scope scratch is used; nothing is allocated.
 #include "star_update.h"
@@ -22,7 +9,6 @@
 #include "phases.h"
 #include "scene_helpers.h"
 #include "star_field.h"
-#include "star_motion.h"
 
 #include <cmath>
 #include <cstdint>

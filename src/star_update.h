@@ -1,15 +1,42 @@
 // Once per frame: every star onto its orbit, flares decayed or lit again near
 // the logo disc centres that the previous frame recorded.
 //
-// UpdateStars is what the demo calls. UpdateStarsLiteral is the plain form of
-// the same update (every star against every one of the 365 slots, one sine and
-// cosine per star), kept as the reference that the tests and the benchmark
-// hold the fast form to; the demo never calls it. Both leave exactly the same
-// bits in every star's flare and position.
+// The rule is an exhaustive scan: for each of the 8000 stars, one sine and
+// one cosine of its orbit angle, then a box test against every one of the 365
+// disc slots (written this frame or not). The shipped UpdateStars leaves
+// exactly the same bits in every star's flare and position at a fraction of
+// the cost (bench_stars measures the two side by side), in two ways:
+//
+//   - Orbit angles. A star's angle is a whole number of degrees and its layer
+//     shares one layer angle, so per layer and parity there are only 361
+//     distinct orbit angles. Their sines and cosines go into a table once per
+//     frame (the same std::sin / std::cos calls PolarOffset makes), and a star
+//     uses its entry only when its own orbit angle has the very same bits; any
+//     other star (a non-whole angle, say) gets PolarOffset itself.
+//   - Flare test. The slots go into a FlareGrid once per frame, so each star
+//     is tested only against the slots whose box reaches its grid cell, and
+//     stops at the first hit (a hit always stores the same FLARE_PEAK).
+//
+// The exhaustive form itself is kept for the tests and the benchmark only
+// (tests/reference/star_update_literal.h); the demo does not contain it.
+//
+// What both forms share, the per-star constants and the flare decay, is here.
 #ifndef ZEK_STAR_UPDATE_H
 #define ZEK_STAR_UPDATE_H
 
+constexpr float ORBIT_CENTRE_X = 612.0f;  // centre of the 1224 x 672 picture
+constexpr float ORBIT_CENTRE_Y = 336.0f;
+constexpr float FLARE_DECAY = 0.03f;      // per frame, whatever the frame time
+constexpr float FLARE_PEAK = 0.5f;        // stored, never added, on a hit
+constexpr float NEAR_DISTANCE = 14.0f;    // half-side of the box around a disc
+
+// One frame of fading: a lit flare loses FLARE_DECAY and stops at 0.
+inline float DecayFlare(float flare) {
+    if (!(flare > 0.0f)) return flare;
+    const float lower = flare - FLARE_DECAY;
+    return lower < 0.0f ? 0.0f : lower;
+}
+
 void UpdateStars();
-void UpdateStarsLiteral();
 
 #endif

@@ -17,6 +17,7 @@
 #include "random.h"
 #include "star_field.h"
 #include "star_update.h"
+#include "star_update_literal.h"
 
 #include <benchmark/benchmark.h>
 

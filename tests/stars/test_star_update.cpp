@@ -5,6 +5,7 @@
 // top-left corner whatever the disc count says.
 #include "star_scene.h"
 #include "star_update.h"
+#include "star_update_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "random.h"
 #include "star_scene.h"
 #include "star_update.h"
+#include "star_update_literal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,17 @@
-// The star update in its plain form: for every star, decay the flare, place
-// it on its orbit, and test it against all 365 logo disc slots.
-//
-// Slow (about three million box tests per frame) but obviously right; the
-// fast UpdateStars must match it bit for bit, and the tests and benchmark use
-// it as the yardstick. The demo itself does not call it.
-#include "star_update.h"
+// The star update as the rule states it, for tests and benchmarks only: for
+// every star, decay the flare, place it on its orbit with its own sine and
+// cosine, and test it against all 365 logo disc slots. UpdateStars must leave
+// the very same bits (star_update.h says how it gets there faster).
+#ifndef ZEK_STAR_UPDATE_LITERAL_H
+#define ZEK_STAR_UPDATE_LITERAL_H
 
 #include "logo.h"
 #include "phases.h"
 #include "scene_helpers.h"
 #include "star_field.h"
-#include "star_motion.h"
+#include "star_update.h"
 
-void UpdateStarsLiteral() {
+inline void UpdateStarsLiteral() {
     for (int layer = 0; layer < STAR_LAYERS; ++layer) {
         for (int j = 0; j < STARS_PER_LAYER; ++j) {
             StarOrbit &orbit = starOrbits[layer][j];
@@ -33,3 +32,5 @@ void UpdateStarsLiteral() {
         }
     }
 }
+
+#endif
