@@ -1,19 +1,5 @@
-// audio_internal.h - what the files of platform_audio share.
-//
-// Five files make the audio half of the platform library:
-//
-//   audio_device.cpp   opens SDL's output device and runs the mixer callback
-//                      on SDL's audio thread; owns the mixer lock, the master
-//                      volume and the list of streams the mixer reads.
-//   audio_stream.cpp   the AudioBuffer: a ring of kRingBuffers slots of
-//                      kSlotFrames frames, already in the mixer's format. The
-//                      main thread fills free slots, the mixer plays full
-//                      ones and hands them back.
-//   resampler.cpp      converts a decoder's rate and channel count to the
-//                      mixer's, on the main thread, as one continuous signal.
-//   mp3_decoder.cpp    libmpg123 behind a small reader that yields frames in
-//                      the mixer's format, looping seamlessly.
-//   music_stream.cpp   the public Music calls that tie a decoder to a stream.
+// audio_internal.h - what the files of platform_audio share (platform.h
+// maps them).
 //
 // Threads: everything here runs on the main thread except MixStream, which
 // the device callback calls on the audio thread with the mixer lock held.

@@ -1,17 +1,10 @@
-// gfx_internal.h - what the window and drawing files share.
+// gfx_internal.h - what the window and drawing files of platform_gfx share
+// (platform.h maps them).
 //
-// The public calls in platform.h are spread over one file per concern:
-//   window.cpp        SDL window, GL context, the frame (Begin/EndDrawing), events
-//   frame_clock.cpp   GetTime, the frame time (and the test build's fake spikes)
-//   gl_batch.cpp      the one vertex batch, the GL state it draws with, draw counts
-//   draw.cpp          ClearBackground, rectangles, rings, textured quads, blend modes
-//   texture.cpp       textures, the default white texture, render textures
-//   shader.cpp        the default shader, LoadShader, shader mode
-//   capture.cpp       pixel reads, F12 screenshots, the capture step of a frame
-//   gif_recorder.cpp  Ctrl+F12 GIF recordings
-// Everything here lives in platform::gfx and is only called on the thread that
-// opened the window. Every entry point checks WindowReady() first, so that a
-// program without a display (or without OpenGL 3.3) runs on and does nothing.
+// Everything here lives in platform::gfx and is only called on the thread
+// that opened the window. Every entry point checks WindowReady() first, so
+// that a program without a display (or without OpenGL 3.3) runs on and does
+// nothing.
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 

@@ -28,18 +28,30 @@
 //
 // Log lines go to standard output as "LEVEL: TAG: message".
 //
-// Implementation map:
-//   core/   log.cpp (TraceLog), color.cpp (Fade), image.cpp (GetImageColor),
-//           image_load.cpp (LoadImage, UnloadImage)
-//   png/    png_io.cpp (libpng)
-//   gfx/    window.cpp (SDL window, GL context, events), frame_clock.cpp
-//           (GetTime, GetFrameTime), gl_batch.cpp (the vertex batch, GL state,
-//           draw counts), draw.cpp (shapes, textured quads, blend modes),
-//           texture.cpp (textures, render textures), shader.cpp (default
-//           shader, LoadShader), capture.cpp (F12), gif_recorder.cpp (Ctrl+F12)
-//   audio/  the device and mixer, audio streams, MP3 music streams
-//   record/ a recording stand-in for tests (record.h)
-// platform_stats.h adds what tests and benchmarks ask of the library itself.
+// The platform's files, by folder (and the target each one makes):
+//   include/  platform_api (headers only): this file, and platform_stats.h
+//             with what tests and benchmarks ask of the library itself
+//   png/      platform_png: png_io.cpp, PNG files through libpng
+//             (include/png_io.h; also used by the asset tools and tests)
+//   core/     platform_core: log.cpp (TraceLog), color.cpp (Fade),
+//             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage)
+//   gfx/      platform_gfx: window.cpp (SDL window, GL context, the frame,
+//             events), frame_clock.cpp (GetTime, GetFrameTime, the test
+//             clock), gl_batch.cpp (the vertex batch, GL state, draw counts),
+//             draw.cpp (clears, shapes, textured quads, blend modes),
+//             texture.cpp (textures, the default white texture, render
+//             textures), shader.cpp (default shader, LoadShader, shader mode),
+//             capture.cpp (pixel reads, F12 screenshots), gif_recorder.cpp
+//             (Ctrl+F12 GIF recordings); gfx_internal.h between them.
+//             platform_gfx_fakeclock is the same built with the test clock.
+//   audio/    platform_audio: audio_device.cpp (SDL output device, the mixer
+//             on the audio thread, master volume), audio_stream.cpp (each
+//             stream's ring of buffers), resampler.cpp (rate and channel
+//             conversion), mp3_decoder.cpp (libmpg123, seamless looping),
+//             music_stream.cpp (the Music calls); audio_internal.h between them
+//   record/   platform_record: record.cpp, a recording stand-in for tests
+//             (record.h) in place of gfx, audio and the image loads
+// The demo links the interface target `platform`: gfx, audio and core.
 #ifndef PLATFORM_H
 #define PLATFORM_H
 
