@@ -120,7 +120,7 @@ private:
 
 // ---- MP3 decoder (main thread)
 struct Mp3Decoder;
-struct Mp3Info {
+struct Mp3Info {  // of the file's first part, where the format changes part-way
     unsigned int sampleRate;
     unsigned int channels;
     unsigned int frameCount;  // at sampleRate, encoder delay and padding removed

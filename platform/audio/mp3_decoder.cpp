@@ -11,11 +11,20 @@
 // Looping happens here: at the end of the data the decoder seeks back to the
 // first sample and keeps feeding the same resampler, so the sample after the
 // last one is the first one, with the filter's state carried across.
+//
+// Every MPEG frame carries its own rate and channel mode, so one file may hold
+// parts in different formats (files joined byte for byte). libmpg123 announces
+// each change with MPG123_NEW_FORMAT; the resampler then lets out the tail of
+// the part it holds and is rebuilt for the next, so each part plays at its own
+// pitch and length. The loop point is just another such change when the first
+// part's format is not the last one's.
 #include "audio_internal.h"
 
 #include <mpg123.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -26,12 +35,19 @@ namespace audio {
 
 struct Mp3Decoder {
     mpg123_handle *handle = nullptr;
-    Resampler converter;         // file format -> mixer format
+    int file = -1;               // kept open: a joined file is reopened to loop
+    Resampler converter;         // current part's format -> mixer format
+    long rate = 0;               // of everything pushed into the converter
+    int channels = 0;
+    long nextRate = 0;           // the next part's format, once the tail is out
+    int nextChannels = 0;
+    bool formatPending = false;
+    bool joined = false;         // the format has changed at least once
+    bool firstPass = true;       // not yet at the end of the data
     bool drained = false;        // no more data until the next rewind
     bool decodedSinceRewind = false;
     bool errorLogged = false;
     int idleReads = 0;           // reads that made no progress, in a row
-    int channels = 0;            // of the file
     char name[256] = {};         // for log lines
     // One MPEG frame of stereo float (1152 samples x 2 channels).
     float chunk[1152 * 2] = {};
@@ -54,7 +70,55 @@ void Destroy(Mp3Decoder *d) {
         mpg123_close(d->handle);
         mpg123_delete(d->handle);
     }
+    if (d->file >= 0) close(d->file);
     delete d;
+}
+
+bool SupportedFormat(long rate, int channels, int encoding) {
+    return encoding == MPG123_ENC_FLOAT_32 && channels >= 1 && channels <= 2 && rate > 0;
+}
+
+// Back to the first sample. libmpg123 warns that seeking in a stream of
+// joined files ("Frankenstein") may go wrong, and it does: back at the start
+// it no longer cuts the first part's decoder delay, 529 samples too many at
+// every loop. Opening the file afresh starts it exactly as the first time.
+void StartOver(Mp3Decoder *d) {
+    long joined = 0;
+    double unused = 0.0;
+    if (mpg123_getstate(d->handle, MPG123_FRANKENSTEIN, &joined, &unused) != MPG123_OK) joined = 0;
+    if (d->joined || joined) {
+        // On failure the reads that follow fail too, which ends the track.
+        if (lseek(d->file, 0, SEEK_SET) == 0) mpg123_open_fd(d->handle, d->file);
+        return;
+    }
+    mpg123_seek(d->handle, 0, SEEK_SET);
+}
+
+// After MPG123_NEW_FORMAT: what came with it was still in the old format,
+// what follows is in the new one. The converter is finished here and rebuilt
+// by ReadMp3 once its tail is out. False if the new format cannot be played.
+bool FollowFormat(Mp3Decoder *d) {
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(d->handle, &rate, &channels, &encoding) != MPG123_OK ||
+        !SupportedFormat(rate, channels, encoding)) {
+        if (!d->errorLogged)
+            TraceLog(LOG_WARNING, "STREAM: [%s] MP3 decoding stopped early: unsupported sample format part-way",
+                     d->name);
+        d->errorLogged = true;
+        return false;
+    }
+    // The same format again, as at the start of a reopened file: one signal.
+    if (rate == d->rate && channels == d->channels) return true;
+    if (d->firstPass)
+        TraceLog(LOG_INFO, "STREAM: [%s] MP3 goes on at %ld Hz, %d channel(s)", d->name, rate, channels);
+    d->joined = true;
+    d->converter.Finish();
+    d->nextRate = rate;
+    d->nextChannels = channels;
+    d->formatPending = true;
+    return true;
 }
 
 }  // namespace
@@ -99,13 +163,19 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open(d->handle, fileName) != MPG123_OK ||
+    d->file = open(fileName, O_RDONLY | O_CLOEXEC);
+    if (d->file < 0) {
+        SetWhy(why, whySize, "%s", std::strerror(errno));
+        Destroy(d);
+        return nullptr;
+    }
+    if (mpg123_open_fd(d->handle, d->file) != MPG123_OK ||
         mpg123_getformat(d->handle, &rate, &channels, &encoding) != MPG123_OK) {
         SetWhy(why, whySize, "not an MP3 stream (%s)", mpg123_strerror(d->handle));
         Destroy(d);
         return nullptr;
     }
-    if (encoding != MPG123_ENC_FLOAT_32 || channels < 1 || channels > 2 || rate <= 0) {
+    if (!SupportedFormat(rate, channels, encoding)) {
         SetWhy(why, whySize, "%s", "unsupported sample format");
         Destroy(d);
         return nullptr;
@@ -113,7 +183,9 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
 
     // The Info tag gives the exact gapless length; without one the length is
     // only an estimate from the file size, and a scan of the frame headers
-    // (no decoding) makes it exact.
+    // (no decoding) makes it exact. Either is the first part's length in its
+    // own format, which is what a file of joined parts reports: the whole of
+    // it would need a walk over every frame of every file.
     off_t length = mpg123_length(d->handle);
     long accurate = 0;
     double unused = 0.0;
@@ -133,6 +205,7 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
         Destroy(d);
         return nullptr;
     }
+    d->rate = rate;
     d->channels = channels;
     info.sampleRate = unsigned(rate);
     info.channels = unsigned(channels);
@@ -145,8 +218,9 @@ void CloseMp3(Mp3Decoder *decoder) {
 }
 
 void RewindMp3(Mp3Decoder *d) {
-    mpg123_seek(d->handle, 0, SEEK_SET);
+    StartOver(d);
     d->converter.Reset();
+    d->formatPending = false;  // the first read reports the first part's format
     d->drained = false;
     d->decodedSinceRewind = false;
 }
@@ -155,14 +229,24 @@ int ReadMp3(Mp3Decoder *d, float *out, int frames, bool looping) {
     int got = 0;
     while (got < frames) {
         got += d->converter.Pull(out + got * kMixChannels, frames - got);
-        if (got == frames || d->drained) break;
+        if (got == frames) break;
+        if (d->formatPending) {
+            // The old part's tail is out: the new part starts at its time 0.
+            d->converter.Init(int(d->nextRate), d->nextChannels);
+            d->rate = d->nextRate;
+            d->channels = d->nextChannels;
+            d->formatPending = false;
+            continue;
+        }
+        if (d->drained) break;
 
         std::size_t done = 0;
-        const int result = mpg123_read(d->handle, d->chunk, sizeof d->chunk, &done);
+        int result = mpg123_read(d->handle, d->chunk, sizeof d->chunk, &done);
         if (done > 0) {
             d->decodedSinceRewind = true;
             d->converter.Push(d->chunk, int(done / (sizeof(float) * std::size_t(d->channels))));
         }
+        if (result == MPG123_NEW_FORMAT && !FollowFormat(d)) result = MPG123_ERR;
         if (result == MPG123_OK || result == MPG123_NEW_FORMAT) {
             // Guard against a decoder that keeps answering OK with nothing.
             d->idleReads = done > 0 ? 0 : d->idleReads + 1;
@@ -176,9 +260,10 @@ int ReadMp3(Mp3Decoder *d, float *out, int frames, bool looping) {
                      mpg123_strerror(d->handle));
             d->errorLogged = true;
         }
+        d->firstPass = false;
         if (looping && d->decodedSinceRewind) {
             // Keep the resampler's state: the first sample follows the last.
-            mpg123_seek(d->handle, 0, SEEK_SET);
+            StartOver(d);
             d->decodedSinceRewind = false;
         } else {
             d->converter.Finish();  // let the filter's tail out

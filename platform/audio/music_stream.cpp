@@ -114,3 +114,9 @@ extern "C" void SetMusicVolume(Music music, float volume) {
     if (!DecoderOf(music)) return;
     SetStreamVolume(music.stream.buffer, volume);
 }
+
+extern "C" int ReadMusicStreamFrames(Music music, float *frames, int count) {
+    Mp3Decoder *decoder = DecoderOf(music);
+    if (!decoder || !frames || count <= 0) return 0;
+    return ReadMp3(decoder, frames, count, music.looping);
+}

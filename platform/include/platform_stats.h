@@ -52,6 +52,14 @@ bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba);
 // music streams since the program started, all streams added up.
 unsigned long long GetMixedAudioFrames(void);
 
+// Decodes the next `count` frames of a music stream straight into `frames`
+// (interleaved stereo float at 44.1 kHz: exactly what its buffers would be
+// given), looping if music.looping is set, without a device. Starts where the
+// decoder stands: the first sample after LoadMusicStream. Returns the frames
+// made, fewer only at the end of a track that does not loop; 0 for a stream
+// that failed to load. Not for a stream that is playing.
+int ReadMusicStreamFrames(Music music, float *frames, int count);
+
 #ifdef __cplusplus
 }
 #endif

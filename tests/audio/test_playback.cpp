@@ -6,9 +6,7 @@
 // started, its level, its pitch per channel, and that nothing was lost at
 // the loop points or between refills (no quiet run, no jump a sine cannot
 // make, no drift of the tone's phase from one 50 ms window to the next).
-#include "audio_driver.h"
-#include "files.h"
-#include "log_capture.h"
+#include "disk_playback.h"
 #include "signal_analysis.h"
 #include "test_tracks.h"
 
@@ -16,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -40,47 +36,6 @@ std::string CaseName(const testing::TestParamInfo<PlaybackCase> &info) {
     for (char &c : name)
         if (c == '-') c = '_';
     return name + "_at_" + std::to_string(int(info.param.framesPerSecond)) + "fps";
-}
-
-struct Played {
-    bool deviceReady = false;
-    bool playingThroughout = true;
-    long long captureBytesAtPlay = -1;
-    std::vector<float> capture;
-    std::string log;
-};
-
-// Plays `mp3` looping for `seconds` with one UpdateMusicStream per frame.
-Played PlayThroughDisk(const std::string &mp3, double framesPerSecond, double seconds) {
-    Played out;
-    const std::string capturePath = ScratchPath("capture.raw");
-    {
-        ScopedAudioDriver disk = ScopedAudioDriver::Disk(capturePath);
-        LogCapture log;
-        InitAudioDevice();
-        out.deviceReady = IsAudioDeviceReady();
-        SetMasterVolume(0.5f);
-        Music music = LoadMusicStream(mp3.c_str());
-        SetMusicVolume(music, 0.5f);
-        out.captureBytesAtPlay = FileSize(capturePath);
-        PlayMusicStream(music);
-        // The first frame after starting the music may be slow (the demo
-        // builds its scene then): the ring filled by PlayMusicStream must
-        // cover it, and sound must not wait for the first refill.
-        std::this_thread::sleep_for(std::chrono::milliseconds(130));
-        const auto period = std::chrono::duration<double>(1.0 / framesPerSecond);
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
-            UpdateMusicStream(music);
-            out.playingThroughout = out.playingThroughout && IsMusicStreamPlaying(music);
-            std::this_thread::sleep_for(period);
-        }
-        UnloadMusicStream(music);  // still playing, as the demo does
-        CloseAudioDevice();
-        out.log = log.All();
-    }
-    out.capture = ReadCapture(capturePath);
-    return out;
 }
 
 class Playback : public testing::TestWithParam<PlaybackCase> {};

@@ -17,6 +17,8 @@
 const TrackRecipe kStereoTrack = {"stereo44k", 44100, 2, {440.0, 660.0}, 0.5, 22050, "-b 192"};
 const TrackRecipe kMonoTrack32k = {"mono32k", 32000, 1, {440.0, 0.0}, 0.5, 16000, "-b 192"};
 const TrackRecipe kStereoTrackVbr = {"stereo44k-vbr", 44100, 2, {440.0, 660.0}, 0.5, 22050, "-V 2"};
+const TrackRecipe kMonoPart22k = {"mono22k-part", 22050, 1, {300.0, 0.0}, 0.5, 8820, "-b 96"};
+const TrackRecipe kStereoPart44k = {"stereo44k-part", 44100, 2, {500.0, 700.0}, 0.5, 26460, "-b 192 -t"};
 
 namespace {
 
@@ -79,4 +81,29 @@ const Track &MakeTrack(const TrackRecipe &recipe) {
         track.amplitude[c] = std::sqrt(2.0) * Rms(ChannelOf(samples, channels, c, frames / 4, 3 * frames / 4));
     if (channels == 1) track.amplitude[1] = track.amplitude[0];
     return made[recipe.name] = track;
+}
+
+std::string JoinTracks(const std::string &name, const std::vector<const TrackRecipe *> &parts) {
+    static std::map<std::string, std::string> made;
+    auto found = made.find(name);
+    if (found != made.end()) return found->second;
+
+    const std::string joined = ScratchPath(name + ".mp3");
+    std::FILE *out = std::fopen(joined.c_str(), "wb");
+    bool written = out != nullptr;
+    for (const TrackRecipe *part : parts) {
+        const Track &track = MakeTrack(*part);
+        std::FILE *in = track.file.empty() ? nullptr : std::fopen(track.file.c_str(), "rb");
+        written = written && in;
+        char block[4096];
+        for (std::size_t n; written && (n = std::fread(block, 1, sizeof block, in)) > 0;)
+            written = std::fwrite(block, 1, n, out) == n;
+        if (in) std::fclose(in);
+    }
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
+        ADD_FAILURE() << "cannot join the parts into " << joined;
+        return "";
+    }
+    return made[name] = joined;
 }

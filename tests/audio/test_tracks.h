@@ -17,6 +17,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 struct TrackRecipe {
     const char *name;         // unique: names the files
@@ -35,6 +36,16 @@ extern const TrackRecipe kMonoTrack32k;
 // The stereo track again, variable bit rate (Xing tag instead of CBR).
 extern const TrackRecipe kStereoTrackVbr;
 
+// The two parts of a file whose format changes part-way (JoinTracks): 0.4 s
+// of 22.05 kHz mono at 300 Hz, then 0.6 s of 44.1 kHz stereo, 500 Hz left and
+// 700 Hz right. The second is encoded without an Info tag (`lame -t`), as
+// the later parts of a stream dump are: with one, the tag frame would decode
+// as a frame of silence in the middle. Its encoder delay and padding stay in
+// and are played, by us as by other players: about 25 ms of near silence
+// before its tone and 2 ms after.
+extern const TrackRecipe kMonoPart22k;
+extern const TrackRecipe kStereoPart44k;
+
 struct Track {
     std::string file;        // the MP3; empty if it could not be made
     double amplitude[2];     // peak level per channel of the encoded tone
@@ -46,6 +57,10 @@ void PrintTo(const TrackRecipe *recipe, std::ostream *os);
 // The MP3 for `recipe`, made on first use; fails the calling test (and
 // returns an empty file name) if it cannot be made.
 const Track &MakeTrack(const TrackRecipe &recipe);
+
+// The MP3s of `parts`, in order, joined byte for byte into one file; made on
+// first use. Fails the calling test (and returns "") if it cannot be made.
+std::string JoinTracks(const std::string &name, const std::vector<const TrackRecipe *> &parts);
 
 // A path in the test program's scratch folder (removed at exit).
 std::string ScratchPath(const std::string &name);

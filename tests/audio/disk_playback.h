@@ -1,0 +1,27 @@
+// disk_playback.h - plays a music file through the real device path and
+// keeps what SDL's disk driver wrote.
+//
+// The track loops at volumes 0.5 (music) x 0.5 (master) while the main
+// thread calls UpdateMusicStream once per simulated frame, as the demo does,
+// then is unloaded while still playing.
+//
+//     const Played played = PlayThroughDisk(track.file, 20.0, 2.0);
+//     // played.capture: interleaved 44.1 kHz stereo float
+#ifndef ZEK_TEST_DISK_PLAYBACK_H
+#define ZEK_TEST_DISK_PLAYBACK_H
+
+#include <string>
+#include <vector>
+
+struct Played {
+    bool deviceReady = false;
+    bool playingThroughout = true;
+    long long captureBytesAtPlay = -1;  // what the device had written before PlayMusicStream
+    std::vector<float> capture;
+    std::string log;
+};
+
+// Plays `mp3` looping for `seconds` with one UpdateMusicStream per frame.
+Played PlayThroughDisk(const std::string &mp3, double framesPerSecond, double seconds);
+
+#endif
