@@ -39,11 +39,30 @@ float ScreenMask(vec2 uv, vec2 size) {
     return clamp(-outside / EDGE_SOFTNESS, 0.0, 1.0);
 }
 
+// One texel of the scene, the nearest edge texel beyond its borders.
+vec3 Texel(ivec2 p, ivec2 last) {
+    return texelFetch(texture0, clamp(p, ivec2(0), last), 0).rgb;
+}
+
 // The scene with a little light spilt over from the pixels left and right.
-vec3 Phosphor(vec2 uv, vec2 texel) {
-    vec3 centre = texture(texture0, uv).rgb;
-    vec3 left = texture(texture0, uv - vec2(texel.x, 0.0)).rgb;
-    vec3 right = texture(texture0, uv + vec2(texel.x, 0.0)).rgb;
+// The scene texture is point-sampled, and the bulge reads between its
+// texels, so the soft blend is made here: the three taps, one texel apart,
+// are each bilinear over the same 4 x 2 texels, fetched once.
+vec3 Phosphor(vec2 uv, vec2 size) {
+    vec2 p = uv * size - 0.5;
+    vec2 base = floor(p);
+    vec2 f = p - base;
+    ivec2 i = ivec2(base);
+    ivec2 last = ivec2(size) - 1;
+    vec3 column[4];
+    for (int k = 0; k < 4; ++k) {
+        vec3 below = Texel(ivec2(i.x - 1 + k, i.y), last);
+        vec3 above = Texel(ivec2(i.x - 1 + k, i.y + 1), last);
+        column[k] = mix(below, above, f.y);
+    }
+    vec3 left = mix(column[0], column[1], f.x);
+    vec3 centre = mix(column[1], column[2], f.x);
+    vec3 right = mix(column[2], column[3], f.x);
     return centre * (1.0 - 2.0 * BLEED) + (left + right) * BLEED;
 }
 
@@ -69,7 +88,7 @@ void main() {
     vec2 uv = Bulge(fragTexCoord);
     float inside = ScreenMask(uv, size);
 
-    vec3 colour = Phosphor(uv, 1.0 / size) * colDiffuse.rgb * fragColor.rgb;
+    vec3 colour = Phosphor(uv, size) * colDiffuse.rgb * fragColor.rgb;
     colour *= Scanline(uv.y * size.y, colour);
     colour *= ApertureMask(gl_FragCoord.x);
 

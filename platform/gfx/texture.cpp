@@ -4,8 +4,15 @@
 //
 // Images keep their file's channel layout, so uploads do too: grey is stored
 // as one channel and grey+alpha as two, with texture swizzles making them read
-// as (g, g, g, 1) and (g, g, g, a) in any shader. Every texture filters
-// bilinearly and clamps to its edge.
+// as (g, g, g, 1) and (g, g, g, a) in any shader.
+//
+// Every texture, loaded, default or the colour texture of a render texture,
+// samples nearest-neighbour both ways and repeats on both axes, as the API we
+// mirror does: a sprite drawn at any size shows its texels' own colours, and
+// a source rectangle reaching past an edge reads the texture again from the
+// other side. There are no mipmaps: level 0 is the only level, so the
+// texture is complete with nothing more uploaded. A shader that wants a
+// smoother look filters in its own code.
 //
 // Texture mode draws into a render texture with the same top-left, y-down
 // coordinates as the window. Like any GL framebuffer the texture then holds
@@ -55,10 +62,12 @@ GLuint CreateTexture(int width, int height, const UploadFormat &f, const void *p
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, width, height, 0, f.format, GL_UNSIGNED_BYTE,
                  pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR) {

@@ -204,6 +204,8 @@ TEST_F(SharedWindow, HugeRunFitsOrIsSplitButAlwaysDrawnInFull) {
         int quads;
         unsigned int maxDraws;
     } runs[] = {{16384, 1}, {70000, 4}};
+    BeginDrawing();
+    EndDrawing();  // what earlier tests drew outside a frame counts in that one
     for (const auto &run : runs) {
         BeginTextureMode(canvas());
         ClearBackground(BLACK);

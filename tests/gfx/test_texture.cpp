@@ -61,21 +61,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TextureFormat, ::testing::ValuesIn(kFormats),
                              return std::string(info.param.name);
                          });
 
-TEST_F(SharedWindow, TextureFiltersBilinearlyAndClampsToTheEdge) {
-    // Two texels, black and white, stretched to 40 pixels: the middle is
-    // grey, and the ends stay pure (no wrap-around to the other texel).
-    const Texture2D t = MakeTexture(2, 1, [](int x, int) { return x == 0 ? BLACK : WHITE; });
-    ASSERT_NE(t.id, 0u);
-    const Pixels p = RenderInto(canvas(), Rgba(0, 0, 255, 255), [&] {
-        DrawTexturePro(t, Rectangle{0, 0, 2, 1}, Rectangle{0, 0, 40, 4}, Vector2{0, 0}, 0, WHITE);
-    });
-    UnloadTexture(t);
-    ASSERT_FALSE(p.Empty());
-    EXPECT_COLOR_NEAR(p.At(0, 1), (BLACK), 0);
-    EXPECT_COLOR_NEAR(p.At(39, 1), (WHITE), 0);
-    EXPECT_COLOR_NEAR(p.At(20, 1), (Rgba(134, 134, 134, 255)), 8);
-}
-
 TEST_F(SharedWindow, FailedTextureLoadWarnsNamingTheFileAndUnloadsSilently) {
     ScratchDir dir("missing");
     const std::string path = dir.File("absent.png");
