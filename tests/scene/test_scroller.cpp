@@ -28,6 +28,11 @@ protected:
         waveAngle = 0.0f;
         fontImage = sheet.image();
     }
+    // The recorded screen width and the sheet outlive the test otherwise.
+    void TearDown() override {
+        SetRecordedScreenWidth(1224);
+        fontImage = Image{};
+    }
     // Draws a glyph whose only ink is pixel (row, column) at the given
     // coverage and returns its single block (or fails).
     RecordedCall OneBlock(float x, int row = 0, int column = 0, unsigned char coverage = 255,
@@ -73,7 +78,9 @@ TEST_F(Scroller, AGlyphAtTheScreenWidthHasOnlyInvisibleBlocks) {
     sheet.FillCell('A', 255);
     fontImage = sheet.image();
     DrawScrollerGlyph('A', 1224.0f, 570.0f, WHITE);
-    for (const RecordedCall &b : Blocks()) EXPECT_EQ(b.color.a, 0);
+    const std::vector<RecordedCall> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 195u);  // processed, one block per covered pixel
+    for (const RecordedCall &b : blocks) EXPECT_EQ(b.color.a, 0) << b.i[0];
 }
 
 TEST_F(Scroller, EdgeFades) {
@@ -81,6 +88,33 @@ TEST_F(Scroller, EdgeFades) {
         {-20.0f, 0}, {0.0f, 0}, {0.5f, 1}, {50.0f, 127}, {99.0f, 252}, {100.0f, 255},
         {1124.0f, 255}, {1124.5f, 253}, {1174.0f, 127}, {1223.0f, 2}, {1224.0f, 0}};
     for (const auto &c : cases) EXPECT_EQ(OneBlock(c.x).color.a, c.alpha) << c.x;
+}
+
+TEST_F(Scroller, OnANarrowScreenBothFadesApplyAndTheRightOneIsKept) {
+    // 150 pixels wide: the left fade covers 0 to 100, the right one 50 to 150.
+    SetRecordedScreenWidth(150);
+    const struct { float x; int alpha; } cases[] = {
+        {30.0f, 76},    // left fade only: 0.3
+        {60.0f, 229},   // both: the right one's 0.9, not the left one's 0.6 (153)
+        {50.0f, 127},   // exactly W - 100 is not past it: the left one's 0.5
+        {100.0f, 127},  // exactly 100 is not inside the left fade: the right one's 0.5
+        {120.0f, 76},   // right fade only: 0.3
+    };
+    for (const auto &c : cases) EXPECT_EQ(OneBlock(c.x).color.a, c.alpha) << c.x;
+}
+
+TEST_F(Scroller, CoverageTimesTheProductOfRowAndEdgeFades) {
+    // alpha = float(a / 255.0) * (rowFade * edge), products in float. Taking
+    // coverage times row fade first, or the whole product in double, gives
+    // the byte one off at each of these.
+    const struct { float x; int row; unsigned char coverage; int alpha; } cases[] = {
+        {64.0f, 5, 25, 11},  // others: 10
+        {96.0f, 6, 50, 29},  // others: 30
+        {64.0f, 1, 45, 26},  // others: 27
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OneBlock(c.x, c.row, 0, c.coverage).color.a, c.alpha)
+            << c.x << " row " << c.row << " coverage " << int(c.coverage);
 }
 
 TEST_F(Scroller, BlocksPastTheRightEdgeGetNoAlpha) {
