@@ -29,6 +29,7 @@ protected:
         logoBlockCount = 0;
         fontImage = sheet.image();
     }
+    void TearDown() override { fontImage = Image{}; }  // the sheet dies with the test
     FontSheet sheet;
 };
 

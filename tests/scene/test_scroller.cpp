@@ -117,6 +117,30 @@ TEST_F(Scroller, CoverageTimesTheProductOfRowAndEdgeFades) {
             << c.x << " row " << c.row << " coverage " << int(c.coverage);
 }
 
+TEST_F(Scroller, NegativeCodeReadsItsCellLeftOfTheSheet) {
+    // Code -1's cell starts at x -14, y 1, so only its column 14 lies on the
+    // sheet (x 0). The place a floor division would give, x 226 and y -12,
+    // holds ink on the sheet's row 0 that must never be read.
+    sheet.SetPixel(0, 1, 255);    // row 0, column 14
+    sheet.SetPixel(0, 13, 255);   // row 12, column 14
+    sheet.SetPixel(226, 0, 255);  // floor place: row 12, column 0
+    sheet.SetPixel(240, 0, 255);  // floor place: row 12, column 14
+    fontImage = sheet.image();
+    waveAngle = 90.0f - 570.0f;  // no vertical offset at block x 570
+    testing::internal::CaptureStdout();
+    DrawScrollerGlyph(-1, 500.0f, 570.0f, WHITE);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Requested image pixel (-14, 1) out of bounds"), std::string::npos);
+    EXPECT_NE(log.find("Requested image pixel (-1, 13) out of bounds"), std::string::npos);
+    EXPECT_EQ(log.find("(226, -12)"), std::string::npos);
+    const std::vector<RecordedCall> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].i[0], 570);
+    EXPECT_EQ(blocks[0].i[1], 570);
+    EXPECT_EQ(blocks[1].i[0], 570);
+    EXPECT_EQ(blocks[1].i[1], 570 + 60);
+}
+
 TEST_F(Scroller, BlocksPastTheRightEdgeGetNoAlpha) {
     // Column 14 of a glyph at 1200 lies at 1270: a negative fade, clamped.
     EXPECT_EQ(OneBlock(1200.0f, 0, 14).color.a, 0);
