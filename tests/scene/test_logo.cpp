@@ -29,7 +29,12 @@ protected:
         logoBlockCount = 0;
         fontImage = sheet.image();
     }
-    void TearDown() override { fontImage = Image{}; }  // the sheet dies with the test
+    // The sheet dies with the test; the table goes back to its start state.
+    void TearDown() override {
+        fontImage = Image{};
+        for (Vector2 &b : logoBlocks) b = Vector2{0.0f, 0.0f};
+        logoBlockCount = 0;
+    }
     FontSheet sheet;
 };
 
@@ -202,6 +207,8 @@ TEST(LogoWithOurSheet, LettersFillExactlyTheirSlots) {
     }
     UnloadImage(sheet);
     fontImage = Image{};
+    for (Vector2 &b : logoBlocks) b = Vector2{0.0f, 0.0f};
+    logoBlockCount = 0;
 }
 
 }  // namespace

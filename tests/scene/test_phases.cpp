@@ -23,6 +23,7 @@ float FromBits(unsigned bits) {
 class Phases : public ::testing::Test {
 protected:
     void SetUp() override { ResetPhases(); }
+    void TearDown() override { ResetPhases(); }  // as the process starts them
 };
 
 TEST_F(Phases, FirstPassHasFrameTimeZeroAndMovesNothing) {

@@ -28,10 +28,12 @@ protected:
         waveAngle = 0.0f;
         fontImage = sheet.image();
     }
-    // The recorded screen width and the sheet outlive the test otherwise.
+    // The recorded screen width, the sheet and the wave phase outlive the
+    // test otherwise.
     void TearDown() override {
         SetRecordedScreenWidth(1224);
         fontImage = Image{};
+        waveAngle = 0.0f;
     }
     // Draws a glyph whose only ink is pixel (row, column) at the given
     // coverage and returns its single block (or fails).

@@ -72,6 +72,10 @@ protected:
             }
         ResetRecording();
     }
+    void TearDown() override {  // leave the records and the texture as at start
+        ClearStarScene();
+        starTexture = Texture2D{};
+    }
     static StarSprite &Sprite(int layer, int j) { return starSprites[layer][j]; }
     static StarOrbit &Orbit(int layer, int j) { return starOrbits[layer][j]; }
 };
