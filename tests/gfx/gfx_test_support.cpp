@@ -124,6 +124,18 @@ void SharedWindow::SetUp() {
     if (!HaveDisplay()) GTEST_SKIP() << "DISPLAY is not set";
     ASSERT_TRUE(IsWindowReady()) << "no window on DISPLAY " << std::getenv("DISPLAY");
     ASSERT_NE(sharedCanvas.id, 0u);
+    // The window outlives every test, and so would whatever a test leaves
+    // set: its shader, blend mode or target, and drawing it never ended with
+    // a frame (which would count in the next test's frame). Start each test
+    // in the defaults, with a finished frame behind it. Key presses still
+    // queued are dropped first, so this frame acts on none of them.
+    EndShaderMode();
+    EndBlendMode();
+    EndTextureMode();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    BeginDrawing();
+    EndDrawing();
 }
 
 RenderTexture2D SharedWindow::canvas() { return sharedCanvas; }

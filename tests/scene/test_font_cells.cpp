@@ -9,7 +9,12 @@
 
 namespace {
 
-TEST(FontCells, CellGeometry) {
+class FontCells : public ::testing::Test {
+protected:
+    void TearDown() override { fontImage = Image{}; }  // a test's sheet dies with it
+};
+
+TEST_F(FontCells, CellGeometry) {
     const struct { int code; int left, top; } cases[] = {
         {'Z', 151, 66}, {'E', 76, 53}, {'K', 166, 53}, {' ', 1, 27},
         {'.', 211, 27}, {'0', 1, 40}, {'O', 226, 53}, {0, 1, 1}, {15, 226, 1}, {16, 1, 14}};
@@ -22,7 +27,19 @@ TEST(FontCells, CellGeometry) {
     }
 }
 
-TEST(FontCells, NeighbouringCellsAbut) {
+TEST_F(FontCells, NegativeCodesDivideTowardZero) {
+    // std::div truncates quotient and remainder toward zero: code -1 is cell
+    // row 0, column -1, left of the sheet, not row -1, column 15 (226, -12).
+    const struct { int code; int left, top; } cases[] = {
+        {-1, -14, 1}, {-15, -224, 1}, {-16, 1, -12}, {-17, -14, -12}, {-128, 1, -103}};
+    for (const auto &c : cases) {
+        const FontCell cell = FindFontCell(c.code);
+        EXPECT_EQ(cell.left, c.left) << c.code;
+        EXPECT_EQ(cell.top, c.top) << c.code;
+    }
+}
+
+TEST_F(FontCells, NeighbouringCellsAbut) {
     for (int code = 32; code < 95; ++code) {
         if (code % 16 == 15) continue;
         EXPECT_EQ(FindFontCell(code).left + FONT_CELL_WIDTH, FindFontCell(code + 1).left);
@@ -30,7 +47,7 @@ TEST(FontCells, NeighbouringCellsAbut) {
     EXPECT_EQ(FindFontCell('0').top, FindFontCell(' ').top + FONT_CELL_HEIGHT);
 }
 
-TEST(FontCells, CoverageIsAlphaOnly) {
+TEST_F(FontCells, CoverageIsAlphaOnly) {
     FontSheet sheet;
     sheet.SetCellPixel('A', 2, 3, 1);
     fontImage = sheet.image();
@@ -43,7 +60,7 @@ TEST(FontCells, CoverageIsAlphaOnly) {
     EXPECT_EQ(FontCoverage(FontCell{0, 0}, 0, 0), 0);
 }
 
-TEST(FontCells, ANarrowSheetCutsTheLastColumn) {
+TEST_F(FontCells, ANarrowSheetCutsTheLastColumn) {
     FontSheet narrow(240, 79);
     narrow.FillCell('O', 255);
     fontImage = narrow.image();

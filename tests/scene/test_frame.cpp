@@ -101,6 +101,7 @@ TEST_F(Frame, CountIsResetOnceBeforeTheLetters) {
 TEST_F(Frame, LettersSpellZekWithOffsetPhasesNotWrapped) {
     logoAngle = 360.0f;
     DrawSceneFrame();
+    ASSERT_GE(drawerCalls.size(), 3u);
     const struct { int code; float x, phase; } expected[3] = {
         {'Z', 50.0f, 360.0f}, {'E', 450.0f, 405.0f}, {'K', 850.0f, 450.0f}};
     for (int k = 0; k < 3; ++k) {
@@ -111,16 +112,34 @@ TEST_F(Frame, LettersSpellZekWithOffsetPhasesNotWrapped) {
     }
 }
 
-TEST_F(Frame, LetterPhaseSumsAreSinglePrecision) {
-    logoAngle = 0.1f;
-    DrawSceneFrame();
-    EXPECT_EQ(drawerCalls[1].phase, 45.0f + 0.1f);
-    EXPECT_EQ(drawerCalls[2].phase, 90.0f + 0.1f);
+TEST_F(Frame, LetterPhasesFollowTheLogoAngleWhereverItIs) {
+    // Z, E and K take logoAngle, 45 + it and 90 + it, never wrapped or
+    // reduced, also with the angle out of range after a very long frame.
+    const struct { float logo, z, e, k; } cases[] = {
+        {0.0f, 0.0f, 45.0f, 90.0f},
+        {315.5f, 315.5f, 360.5f, 405.5f},
+        {640.0f, 640.0f, 685.0f, 730.0f},   // 1000 less one wrap
+        {-0.25f, -0.25f, 44.75f, 89.75f},
+    };
+    for (const auto &c : cases) {
+        drawerCalls.clear();
+        logoAngle = c.logo;
+        DrawSceneFrame();
+        ASSERT_GE(drawerCalls.size(), 3u);
+        const float expected[3] = {c.z, c.e, c.k};
+        const int codes[3] = {'Z', 'E', 'K'};
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_EQ(drawerCalls[n].what, 'L') << c.logo;
+            EXPECT_EQ(drawerCalls[n].code, codes[n]) << c.logo;
+            EXPECT_EQ(drawerCalls[n].phase, expected[n]) << c.logo << " letter " << n;
+        }
+    }
 }
 
 TEST_F(Frame, EachCharacterDrawsShadowThenFace) {
     scrollOffset = 1234.5f;
     DrawSceneFrame();
+    ASSERT_EQ(drawerCalls.size(), 4u + 2u * SCROLLER_CHARS);
     for (int i = 0; i < SCROLLER_CHARS; ++i) {
         const DrawerCall &shadow = drawerCalls[4 + 2 * i];
         const DrawerCall &face = drawerCalls[5 + 2 * i];
@@ -140,6 +159,7 @@ TEST_F(Frame, PositionsAreFormedInDoubleAndRoundedOnce) {
     // to float first would give exactly 74 here.
     scrollOffset = 12.0000048f;
     DrawSceneFrame();
+    ASSERT_EQ(drawerCalls.size(), 4u + 2u * SCROLLER_CHARS);
     const DrawerCall &shadow = drawerCalls[4 + 2];
     EXPECT_EQ(shadow.x, float(76.0 - double(scrollOffset) + 10.0));
     EXPECT_NE(shadow.x, 74.0f);
@@ -152,15 +172,17 @@ TEST_F(Frame, TextBytesAreSignedAndOnly660AreRead) {
     text[660] = '\0';
     scrollText = text;
     DrawSceneFrame();
+    ASSERT_EQ(drawerCalls.size(), 4u + 2u * 660u);
     EXPECT_EQ(drawerCalls[4].code, -128);
     EXPECT_EQ(drawerCalls[6].code, -127);
     EXPECT_EQ(drawerCalls[8].code, -126);
-    EXPECT_EQ(drawerCalls.size(), 4u + 2u * 660u);
 }
 
 TEST_F(Frame, ScreenPassBlitsTheTextureFlipped) {
     DrawSceneFrame();
+    ASSERT_EQ(Recorded().size(), 9u);
     const RecordedCall &blit = Recorded()[6];
+    ASSERT_EQ(blit.kind, CallKind::DrawTextureRec);
     EXPECT_EQ(blit.id, 6u);  // sceneTarget's colour texture
     const float expected[6] = {0.0f, 0.0f, 1224.0f, -672.0f, 0.0f, 0.0f};
     for (int k = 0; k < 6; ++k) EXPECT_EQ(blit.f[k], expected[k]) << k;
@@ -171,6 +193,8 @@ TEST_F(Frame, BlitSizeIsReadFromTheTextureEachFrame) {
     sceneTarget.texture.width = 640;
     sceneTarget.texture.height = 360;
     DrawSceneFrame();
+    ASSERT_EQ(Recorded().size(), 9u);
+    ASSERT_EQ(Recorded()[6].kind, CallKind::DrawTextureRec);
     EXPECT_EQ(Recorded()[6].f[2], 640.0f);
     EXPECT_EQ(Recorded()[6].f[3], -360.0f);
     EXPECT_EQ(Recorded()[2].i[2], 1224);  // the wash keeps its constant size

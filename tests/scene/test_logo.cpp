@@ -31,6 +31,12 @@ protected:
         logoBlockCount = 0;
         fontImage = sheet.image();
     }
+    // The sheet dies with the test; the table goes back to its start state.
+    void TearDown() override {
+        fontImage = Image{};
+        for (Vector2 &b : logoBlocks) b = Vector2{0.0f, 0.0f};
+        logoBlockCount = 0;
+    }
     FontSheet sheet;
 };
 
@@ -39,20 +45,22 @@ TEST_F(Logo, FullCellCentresFollowTheWave) {
     fontImage = sheet.image();
     DrawLogoLetter('Z', 50.0f, 112.0f, 0.0f);
     ASSERT_EQ(logoBlockCount, 195);
+    // cy = float(s * 40 + y) + 32 * row: the sine term and y summed in double
+    // and rounded once, the row offset added in float. Rounding the whole sum
+    // at once moves slot 15 one float up (149.221054); rounding the sine term
+    // before adding y moves slot 44 (190.984268); a float sine moves slot 97.
     const struct { int index; float x, y; } cases[] = {
-        {0, 50.0f, 112.0f},                   // row 0, column 0: phase 0
-        {1, 74.0f, 112.34906f},               // row 0, column 1: phase 0.5
-        {15, 50.0f, 149.22104f},              // row 1, column 0: phase 7.5
-        {15 * 12 + 14, 386.0f, 535.70184f},   // row 12, column 14: phase 97
+        {0, 50.0f, 112.0f},                 // row 0, column 0: phase 0
+        {1, 74.0f, 112.34906f},             // row 0, column 1: phase 0.5
+        {15, 50.0f, 149.22104f},            // row 1, column 0: phase 7.5
+        {44, 386.0f, 0x1.7df7fp+7f},        // row 2, column 14: 190.98425
+        {97, 218.0f, 0x1.4df55p+8f},        // row 6, column 7: 333.95825
+        {15 * 12 + 14, 386.0f, 535.70184f}, // row 12, column 14: phase 97
     };
     for (const auto &c : cases) {
         EXPECT_EQ(logoBlocks[c.index].x, c.x) << c.index;
-        EXPECT_FLOAT_EQ(logoBlocks[c.index].y, c.y) << c.index;
+        EXPECT_EQ(logoBlocks[c.index].y, c.y) << c.index;
     }
-    // Exact rounding: the sine term and y are summed in double, rounded once,
-    // then the row offset is added in float.
-    const double s = std::sin(double(97.0f) * 0.017453293005625408);
-    EXPECT_EQ(logoBlocks[194].y, float(s * 40.0 + 112.0) + 384.0f);
 }
 
 TEST_F(Logo, RunningPhaseAdvancesOverUnsetPixels) {
@@ -176,13 +184,32 @@ TEST(LogoWithOurSheet, LettersFillExactlyTheirSlots) {
     DrawLogoLetter('E', 450.0f, 112.0f, 55.0f);
     DrawLogoLetter('K', 850.0f, 112.0f, 100.0f);
     SetRecording(true);
-    EXPECT_EQ(logoBlockCount, set);
-    for (int k = 0; k < set; ++k) EXPECT_GT(logoBlocks[k].y, 60.0f) << k;
+    ASSERT_EQ(logoBlockCount, set);
+    // Every centre where the drawing rule puts it: letters in call order, set
+    // pixels in reading order, each visit advancing the phase by 0.5.
+    int slot = 0;
+    const struct { int code; float x, phase; } letters[] = {
+        {'Z', 50.0f, 10.0f}, {'E', 450.0f, 55.0f}, {'K', 850.0f, 100.0f}};
+    for (const auto &letter : letters) {
+        const FontCell cell = FindFontCell(letter.code);
+        float phase = letter.phase;
+        for (int r = 0; r < FONT_CELL_HEIGHT; ++r) {
+            for (int c = 0; c < FONT_CELL_WIDTH; ++c, phase = phase + 0.5f) {
+                if (FontCoverage(cell, r, c) == 0) continue;
+                const double s = std::sin(double(phase) * 0.017453293005625408);
+                EXPECT_EQ(logoBlocks[slot].x, letter.x + float(24 * c)) << slot;
+                EXPECT_EQ(logoBlocks[slot].y, float(s * 40.0 + 112.0) + float(32 * r)) << slot;
+                ++slot;
+            }
+        }
+    }
     for (int k = set; k < MAX_LOGO_BLOCKS; ++k) {
         EXPECT_EQ(logoBlocks[k].x, 0.0f) << k;
         EXPECT_EQ(logoBlocks[k].y, 0.0f) << k;
     }
     fontImage = Image{};
+    for (Vector2 &b : logoBlocks) b = Vector2{0.0f, 0.0f};
+    logoBlockCount = 0;
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ protected:
         waveAngle = 0.0f;
         fontImage = sheet.image();
     }
+    // The recorded screen width, the sheet and the wave phase outlive the
+    // test otherwise.
+    void TearDown() override {
+        SetRecordedScreenWidth(1224);
+        fontImage = Image{};
+        waveAngle = 0.0f;
+    }
     // Draws a glyph whose only ink is pixel (row, column) at the given
     // coverage and returns its single block (or fails).
     RecordedCall OneBlock(float x, int row = 0, int column = 0, unsigned char coverage = 255,
@@ -73,7 +80,9 @@ TEST_F(Scroller, AGlyphAtTheScreenWidthHasOnlyInvisibleBlocks) {
     sheet.FillCell('A', 255);
     fontImage = sheet.image();
     DrawScrollerGlyph('A', 1224.0f, 570.0f, WHITE);
-    for (const RecordedCall &b : Blocks()) EXPECT_EQ(b.color.a, 0);
+    const std::vector<RecordedCall> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 195u);  // processed, one block per covered pixel
+    for (const RecordedCall &b : blocks) EXPECT_EQ(b.color.a, 0) << b.i[0];
 }
 
 TEST_F(Scroller, EdgeFades) {
@@ -81,6 +90,57 @@ TEST_F(Scroller, EdgeFades) {
         {-20.0f, 0}, {0.0f, 0}, {0.5f, 1}, {50.0f, 127}, {99.0f, 252}, {100.0f, 255},
         {1124.0f, 255}, {1124.5f, 253}, {1174.0f, 127}, {1223.0f, 2}, {1224.0f, 0}};
     for (const auto &c : cases) EXPECT_EQ(OneBlock(c.x).color.a, c.alpha) << c.x;
+}
+
+TEST_F(Scroller, OnANarrowScreenBothFadesApplyAndTheRightOneIsKept) {
+    // 150 pixels wide: the left fade covers 0 to 100, the right one 50 to 150.
+    SetRecordedScreenWidth(150);
+    const struct { float x; int alpha; } cases[] = {
+        {30.0f, 76},    // left fade only: 0.3
+        {60.0f, 229},   // both: the right one's 0.9, not the left one's 0.6 (153)
+        {50.0f, 127},   // exactly W - 100 is not past it: the left one's 0.5
+        {100.0f, 127},  // exactly 100 is not inside the left fade: the right one's 0.5
+        {120.0f, 76},   // right fade only: 0.3
+    };
+    for (const auto &c : cases) EXPECT_EQ(OneBlock(c.x).color.a, c.alpha) << c.x;
+}
+
+TEST_F(Scroller, CoverageTimesTheProductOfRowAndEdgeFades) {
+    // alpha = float(a / 255.0) * (rowFade * edge), products in float. Taking
+    // coverage times row fade first, or the whole product in double, gives
+    // the byte one off at each of these.
+    const struct { float x; int row; unsigned char coverage; int alpha; } cases[] = {
+        {64.0f, 5, 25, 11},  // others: 10
+        {96.0f, 6, 50, 29},  // others: 30
+        {64.0f, 1, 45, 26},  // others: 27
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OneBlock(c.x, c.row, 0, c.coverage).color.a, c.alpha)
+            << c.x << " row " << c.row << " coverage " << int(c.coverage);
+}
+
+TEST_F(Scroller, NegativeCodeReadsItsCellLeftOfTheSheet) {
+    // Code -1's cell starts at x -14, y 1, so only its column 14 lies on the
+    // sheet (x 0). The place a floor division would give, x 226 and y -12,
+    // holds ink on the sheet's row 0 that must never be read.
+    sheet.SetPixel(0, 1, 255);    // row 0, column 14
+    sheet.SetPixel(0, 13, 255);   // row 12, column 14
+    sheet.SetPixel(226, 0, 255);  // floor place: row 12, column 0
+    sheet.SetPixel(240, 0, 255);  // floor place: row 12, column 14
+    fontImage = sheet.image();
+    waveAngle = 90.0f - 570.0f;  // no vertical offset at block x 570
+    testing::internal::CaptureStdout();
+    DrawScrollerGlyph(-1, 500.0f, 570.0f, WHITE);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Requested image pixel (-14, 1) out of bounds"), std::string::npos);
+    EXPECT_NE(log.find("Requested image pixel (-1, 13) out of bounds"), std::string::npos);
+    EXPECT_EQ(log.find("(226, -12)"), std::string::npos);
+    const std::vector<RecordedCall> blocks = Blocks();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].i[0], 570);
+    EXPECT_EQ(blocks[0].i[1], 570);
+    EXPECT_EQ(blocks[1].i[0], 570);
+    EXPECT_EQ(blocks[1].i[1], 570 + 60);
 }
 
 TEST_F(Scroller, BlocksPastTheRightEdgeGetNoAlpha) {

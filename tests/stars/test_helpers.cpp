@@ -75,11 +75,13 @@ TEST(IsOdd, LowestBit) {
 }
 
 TEST(MakeRectangle, FieldsInOrder) {
-    const Rectangle r = MakeRectangle(1.5f, -2.0f, 64.0f, 0.25f);
+    // Four distinct values, none of them whole: any swap of fields, or a
+    // field passed through an int, shows.
+    const Rectangle r = MakeRectangle(1.5f, -2.25f, 64.75f, 0.125f);
     EXPECT_EQ(r.x, 1.5f);
-    EXPECT_EQ(r.y, -2.0f);
-    EXPECT_EQ(r.width, 64.0f);
-    EXPECT_EQ(r.height, 0.25f);
+    EXPECT_EQ(r.y, -2.25f);
+    EXPECT_EQ(r.width, 64.75f);
+    EXPECT_EQ(r.height, 0.125f);
 }
 
 TEST(PolarOffset, SinglePrecisionPiDegrees) {

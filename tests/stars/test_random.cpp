@@ -25,6 +25,14 @@ bool SameState(const RandomGenerator &a, const RandomGenerator &b) {
     return std::memcmp(a.s, b.s, sizeof a.s) == 0;
 }
 
+// Steps 2 to 4 of splitmix64: the mix of one word.
+std::uint64_t Mix(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+constexpr std::uint64_t INCREMENT = 0x9E3779B97F4A7C15ull;
+
 // A state whose next output is r: the output is s0 + s3.
 void SetNextOutput(std::uint64_t r) {
     rng.s[0] = r;
@@ -38,12 +46,17 @@ TEST(RandomSeeding, ZeroSeedIsChainedNotCounterForm) {
     SeedRandom(g, 0);
     // s0 is the first splitmix64 output from 0 in either form.
     EXPECT_EQ(g.s[0], 0xE220A8397B1DCDAFull);
-    // s1 mixes s0 + increment; the counter form would give the mix of
-    // 2 * increment here.
-    EXPECT_NE(g.s[1], 0x6E789E6AA1B965F4ull);
+    EXPECT_EQ(Mix(INCREMENT), 0xE220A8397B1DCDAFull);
+    // Each later word mixes the previous word plus the increment ...
     EXPECT_EQ(g.s[1], 0xA706DD2F4D197E6Full);
     EXPECT_EQ(g.s[2], 0x238275BC38FCBE91ull);
     EXPECT_EQ(g.s[3], 0x2130748AAAC80268ull);
+    EXPECT_EQ(Mix(g.s[0] + INCREMENT), g.s[1]);
+    EXPECT_EQ(Mix(g.s[1] + INCREMENT), g.s[2]);
+    EXPECT_EQ(Mix(g.s[2] + INCREMENT), g.s[3]);
+    // ... where the counter form would mix the seed plus n increments: its
+    // second output is another value.
+    EXPECT_EQ(Mix(2 * INCREMENT), 0x6E789E6AA1B965F4ull);
 }
 
 TEST(RandomSeeding, SameSeedSameSequence) {

@@ -48,6 +48,14 @@ std::vector<LayerCalls> Layers() {
     }
     EXPECT_FALSE(additive) << "left in additive blending";
     EXPECT_TRUE(current.plain.empty() && current.flare.empty()) << "sprites after the last layer";
+    // Every test's star records hold full layers, so each layer draws its
+    // whole share; anything else fails here and the caller gets no layers.
+    const std::size_t drawn[4] = {2000, 1600, 1000, 600};
+    for (std::size_t layer = 0; layer < layers.size() && layer < 4; ++layer)
+        if (layers[layer].plain.size() != drawn[layer]) {
+            ADD_FAILURE() << "layer " << layer << " drew " << layers[layer].plain.size();
+            return {};
+        }
     return layers;
 }
 
@@ -63,6 +71,10 @@ protected:
                 starSprites[layer][j].scale = 0.5f;
             }
         ResetRecording();
+    }
+    void TearDown() override {  // leave the records and the texture as at start
+        ClearStarScene();
+        starTexture = Texture2D{};
     }
     static StarSprite &Sprite(int layer, int j) { return starSprites[layer][j]; }
     static StarOrbit &Orbit(int layer, int j) { return starOrbits[layer][j]; }
@@ -137,6 +149,8 @@ TEST_F(StarLayers, SpriteSizes) {
     DrawStarLayers();
     const std::vector<LayerCalls> layers = Layers();
     ASSERT_EQ(layers.size(), 4u);
+    ASSERT_EQ(layers[2].flare.size(), 2u);
+    ASSERT_EQ(layers[0].flare.size(), 2u);
 
     const struct {
         const RecordedCall &call;

@@ -22,6 +22,7 @@ void PrintTo(const UpdateForm &form, std::ostream *out) { *out << form.name; }
 class StarUpdate : public ::testing::TestWithParam<UpdateForm> {
 protected:
     void SetUp() override { ClearStarScene(); }
+    void TearDown() override { ClearStarScene(); }  // leave the records as at start
     void Update() { GetParam().update(); }
 };
 
