@@ -7,7 +7,11 @@
 // screenshot000.png, screenshot001.png, ... in the working directory, taking
 // the first number whose file does not exist: the file is created with
 // O_EXCL, so an existing file is never overwritten, not even one that appears
-// between the check and the write. Ctrl+F12 starts or stops a GIF recording
+// between the check and the write, and a link planted under the name is not
+// followed. The PNG is written through the descriptor that created the file,
+// never by reopening the name, which another user of the folder could have
+// swapped meanwhile; a file whose write fails is removed only if its name
+// still refers to the file we created. Ctrl+F12 starts or stops a GIF recording
 // (gif_recorder.cpp). A capture that cannot be written logs a WARNING and the
 // program carries on.
 //
@@ -23,6 +27,7 @@
 #include <epoxy/gl.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,15 +74,29 @@ unsigned char *ReadWindowRgb() {
     return pixels;
 }
 
-bool WriteScreenshot(const char *fileName, char *why, std::size_t whySize) {
+// Writes the frame being drawn as a PNG: through `fd` when it is open (a
+// file we created), else to the caller's file name (replacing that file).
+bool WriteScreenshot(int fd, const char *fileName, char *why, std::size_t whySize) {
     unsigned char *pixels = ReadWindowRgb();
     if (!pixels) {
         std::snprintf(why, whySize, "out of memory or the window could not be read");
         return false;
     }
-    const bool ok = EncodePngFile(fileName, pixels, WindowWidth(), WindowHeight(), 3, why, whySize);
+    const int w = WindowWidth(), h = WindowHeight();
+    const bool ok = fd >= 0 ? EncodePngToDescriptor(fd, pixels, w, h, 3, why, whySize)
+                            : EncodePngFile(fileName, pixels, w, h, 3, why, whySize);
     std::free(pixels);
     return ok;
+}
+
+// Whether what was written through `fd` has reached the file system. Closing
+// a duplicate runs the file system's flush (where NFS, say, reports delayed
+// write errors) while `fd` itself keeps the file pinned for RemoveCreatedFile.
+bool Flushed(int fd, char *why, std::size_t whySize) {
+    const int probe = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (probe >= 0 && close(probe) == 0) return true;
+    std::snprintf(why, whySize, "%s", std::strerror(errno));
+    return false;
 }
 
 void SaveNextScreenshot() {
@@ -87,12 +106,18 @@ void SaveNextScreenshot() {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
         return;
     }
-    close(fd);  // the name is ours now; the PNG writer reopens it
-    if (!WriteScreenshot(name, why, sizeof why)) {
-        unlink(name);
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
+    NoteCaptureFile(name, CAPTURE_FILE_CREATED);
+    // Written through the descriptor that created the file: its name may be
+    // someone else's file by now.
+    if (!WriteScreenshot(fd, name, why, sizeof why) || !Flushed(fd, why, sizeof why)) {
+        const bool removed = RemoveCreatedFile(name, fd);
+        close(fd);
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s%s", name, why,
+                 removed ? ": the partial file is removed"
+                         : ": the file now under that name is not ours: left alone");
         return;
     }
+    close(fd);
     TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name);
 }
 
@@ -149,6 +174,21 @@ int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, ch
     return -1;
 }
 
+bool RemoveCreatedFile(const char *name, int fd) {
+    NoteCaptureFile(name, CAPTURE_FILE_REMOVING);
+    // While `fd` is open its inode cannot be reused, so the same device and
+    // inode mean the name still is our file; lstat, so that a link planted
+    // under the name is judged itself, not what it points to.
+    struct stat ours, named;
+    if (fstat(fd, &ours) != 0 || lstat(name, &named) != 0) return false;
+    if (ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) return false;
+    return unlink(name) == 0;
+}
+
+void NoteCaptureFile(const char *name, int moment) {
+    if (PlatformOnCaptureFile) PlatformOnCaptureFile(name, moment);
+}
+
 }  // namespace gfx
 }  // namespace platform
 
@@ -169,7 +209,7 @@ extern "C" void TakeScreenshot(const char *fileName) {
         return;
     }
     char why[160];
-    if (!WriteScreenshot(fileName, why, sizeof why)) {
+    if (!WriteScreenshot(-1, fileName, why, sizeof why)) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", fileName, why);
         return;
     }

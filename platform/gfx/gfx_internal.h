@@ -104,6 +104,12 @@ bool ReadWindow(unsigned char *rgba);
 // with the reason in `why`.
 int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
                        std::size_t whySize);
+// After a failed write: removes `name` only if it still is the file open on
+// `fd` (the one CreateNextFreeFile made), never a file put in its place.
+// True if it was removed.
+bool RemoveCreatedFile(const char *name, int fd);
+// Tells a test's PlatformOnCaptureFile hook, if any (platform_stats.h).
+void NoteCaptureFile(const char *name, int moment);
 
 // ------------------------------------------------------- gif_recorder.cpp
 

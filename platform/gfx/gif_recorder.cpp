@@ -9,8 +9,16 @@
 // with the time between the two as its delay, in centiseconds counted from
 // the start so that rounding never drifts. The palette is a fixed 6x7x6
 // colour cube with a 4x4 ordered dither: no per-frame colour analysis.
+//
+// The file is created exclusively (see CreateNextFreeFile) and written only
+// through the descriptor that created it. A recording that cannot be written
+// to the end is not a whole GIF; it is removed, but only if its name still
+// refers to the file we created: a second descriptor keeps that file open for
+// the whole recording, so the check holds even after giflib has closed its own.
 #include "gfx_internal.h"
+#include "platform_stats.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -26,6 +34,7 @@ constexpr int kRedLevels = 6, kGreenLevels = 7, kBlueLevels = 6;
 
 struct Recorder {
     GifFileType *gif = nullptr;
+    int pin = -1;                       // our own descriptor of the file giflib writes
     char name[64] = {};
     int width = 0, height = 0;
     unsigned char *rgba = nullptr;      // read-back, top row first
@@ -92,14 +101,25 @@ void ReleaseBuffers() {
     recorder.indices = nullptr;
 }
 
+// Removes the unfinished file if its name is still ours; the words to add to
+// the warning about it.
+const char *Discard() {
+    const bool removed = recorder.pin >= 0 && RemoveCreatedFile(recorder.name, recorder.pin);
+    if (recorder.pin >= 0) close(recorder.pin);
+    recorder.pin = -1;
+    return removed ? ": the unfinished file is removed"
+                   : ": the file now under that name is not ours: left alone";
+}
+
 // Ends the recording after a write error.
 void Abandon(const char *what, int error) {
-    TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording stopped: %s failed (%s)", recorder.name, what,
-             GifErrorString(error));
     int ignored = 0;
     EGifCloseFile(recorder.gif, &ignored);
     recorder.gif = nullptr;
     ReleaseBuffers();
+    const char *outcome = Discard();
+    TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording stopped: %s failed (%s)%s", recorder.name, what,
+             GifErrorString(error), outcome);
 }
 
 // Writes the waiting frame with the given display time.
@@ -162,24 +182,26 @@ void StartGifRecording() {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s", recorder.name, why);
         return;
     }
+    NoteCaptureFile(recorder.name, CAPTURE_FILE_CREATED);
+    recorder.pin = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // giflib closes `fd` with its file
     recorder.width = WindowWidth();
     recorder.height = WindowHeight();
     const std::size_t pixels = std::size_t(recorder.width) * recorder.height;
     recorder.rgba = static_cast<unsigned char *>(std::malloc(pixels * 4));
     recorder.indices = static_cast<GifPixelType *>(std::malloc(pixels));
     int error = 0;
-    recorder.gif = (recorder.rgba && recorder.indices) ? EGifOpenFileHandle(fd, &error) : nullptr;
+    const bool ready = recorder.rgba && recorder.indices && recorder.pin >= 0;
+    recorder.gif = ready ? EGifOpenFileHandle(fd, &error) : nullptr;
     if (!recorder.gif) {
         close(fd);
-        unlink(recorder.name);
         ReleaseBuffers();
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s", recorder.name,
-                 error ? GifErrorString(error) : "out of memory");
+        const char *outcome = Discard();
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s%s", recorder.name,
+                 error ? GifErrorString(error) : "out of memory or descriptors", outcome);
         return;
     }
     if (!WriteHeader()) {
         Abandon("header", recorder.gif->Error);
-        unlink(recorder.name);
         return;
     }
     recorder.frames = 0;
@@ -218,10 +240,13 @@ void StopGifRecording() {
     recorder.gif = nullptr;
     ReleaseBuffers();
     if (!ok) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished: %s", recorder.name,
-                 GifErrorString(error));
+        const char *outcome = Discard();
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished: %s%s", recorder.name,
+                 GifErrorString(error), outcome);
         return;
     }
+    close(recorder.pin);
+    recorder.pin = -1;
     TraceLog(LOG_INFO, "SYSTEM: Stopped GIF recording: %s (%i frames)", recorder.name, frames);
 }
 
