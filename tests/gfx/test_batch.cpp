@@ -204,6 +204,8 @@ TEST_F(SharedWindow, HugeRunFitsOrIsSplitButAlwaysDrawnInFull) {
         unsigned int maxDraws;
     } runs[] = {{16384, 1}, {70000, 4}};
     for (const auto &run : runs) {
+        BeginDrawing();
+        EndDrawing();  // what earlier tests drew outside a frame counts in that one
         BeginTextureMode(canvas());
         ClearBackground(BLACK);
         for (int i = 0; i < run.quads - 1; ++i) DrawRectangle(0, 0, 1, 1, WHITE);
