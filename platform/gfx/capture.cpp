@@ -150,13 +150,14 @@ bool ReadWindow(unsigned char *rgba) {
     if (!InFrame() || !rgba) return false;
     FlushBatch();
     const int w = WindowWidth(), h = WindowHeight();
+    ClearForeignGlErrors("a read-back");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
     FlipRows(rgba, w, h, 4);
-    return glGetError() == GL_NO_ERROR;
+    return TakeGlErrors() == GL_NO_ERROR;
 }
 
 int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
@@ -221,10 +222,11 @@ extern "C" bool ReadScreenPixels(unsigned char *rgba) { return ReadWindow(rgba);
 extern "C" bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba) {
     if (!WindowReady() || target.id == 0 || !rgba) return false;
     FlushBatch();
+    ClearForeignGlErrors("a read-back");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.id);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, target.texture.width, target.texture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
-    return glGetError() == GL_NO_ERROR;
+    return TakeGlErrors() == GL_NO_ERROR;
 }

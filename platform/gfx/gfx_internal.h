@@ -9,6 +9,7 @@
 //   shader.cpp        the default shader, LoadShader, shader mode
 //   capture.cpp       pixel reads, F12 screenshots, the capture step of a frame
 //   gif_recorder.cpp  Ctrl+F12 GIF recordings
+//   gl_errors.cpp     GL errors, each step clearing and taking its own
 // Everything here lives in platform::gfx and is only called on the thread that
 // opened the window. Every entry point checks WindowReady() first, so that a
 // program without a display (or without OpenGL 3.3) runs on and does nothing.
@@ -77,6 +78,17 @@ public:
 private:
     double start_;
 };
+
+// ----------------------------------------------------------- gl_errors.cpp
+
+const char *GlErrorName(unsigned int error);
+// Reads and clears every pending GL error; the first one, or GL_NO_ERROR.
+unsigned int TakeGlErrors();
+// At the start of a step: clears (and reports) errors raised elsewhere.
+void ClearForeignGlErrors(const char *step);
+// At the end of a step that runs every frame: takes its errors, with one
+// WARNING for the first failure (`warned` remembers it). True if none.
+bool GlStepSucceeded(const char *step, bool &warned);
 
 // ------------------------------------------------------------ texture.cpp
 
