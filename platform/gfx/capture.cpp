@@ -19,7 +19,10 @@
 // buffer cannot be read back on every system), so pixels can only be read
 // while a frame is being drawn. TakeScreenshot inside a frame saves what has
 // been drawn so far; outside a frame it is kept for the capture step of the
-// next EndDrawing and saves that finished frame.
+// next EndDrawing and saves that finished frame. A capture holds what the
+// window shows: while the window is resized from outside (window.cpp) that
+// is the scene's top-left part that fits the drawable, never pixels the
+// scene did not draw.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 #include "png_io.h"
@@ -44,45 +47,51 @@ bool screenshotRequested = false;
 bool recordingToggleRequested = false;
 char namedScreenshot[4096];  // TakeScreenshot outside a frame; "" when none
 
-// glReadPixels rows come bottom-up; images are top-down.
-void FlipRows(unsigned char *pixels, int width, int height, int channels) {
-    const std::size_t rowBytes = std::size_t(width) * channels;
+// glReadPixels rows come bottom-up; images are top-down. `stride` bytes
+// from one row to the next, `rowBytes` of them used.
+void FlipRows(unsigned char *pixels, std::size_t stride, std::size_t rowBytes, int height) {
     for (int y = 0; y < height / 2; ++y) {
-        unsigned char *a = pixels + std::size_t(y) * rowBytes;
-        unsigned char *b = pixels + std::size_t(height - 1 - y) * rowBytes;
+        unsigned char *a = pixels + std::size_t(y) * stride;
+        unsigned char *b = pixels + std::size_t(height - 1 - y) * stride;
         std::swap_ranges(a, a + rowBytes, b);
     }
 }
 
-// Reads the window into a new RGB buffer (top row first); nullptr if memory
-// is short.
-unsigned char *ReadWindowRgb() {
-    const int w = WindowWidth(), h = WindowHeight();
-    auto *pixels = static_cast<unsigned char *>(std::malloc(std::size_t(w) * h * 4));
+// Reads what the window shows into a new RGB buffer of w x h pixels (top row
+// first); nullptr if memory is short or nothing could be read. The buffer
+// starts zeroed: should the driver's framebuffer be smaller than the window
+// system has told us yet, what it cannot fill is black, never uninitialised.
+unsigned char *ReadWindowRgb(int &w, int &h) {
+    const std::size_t stride = std::size_t(WindowWidth()) * 4;
+    auto *pixels = static_cast<unsigned char *>(std::calloc(stride, std::size_t(WindowHeight())));
     if (!pixels) return nullptr;
-    if (!ReadWindow(pixels)) {
+    if (!ReadWindow(pixels, w, h)) {
         std::free(pixels);
         return nullptr;
     }
-    // Drop alpha in place: a screenshot of a window is opaque.
-    const std::size_t count = std::size_t(w) * h;
-    for (std::size_t i = 0; i < count; ++i) {
-        pixels[3 * i] = pixels[4 * i];
-        pixels[3 * i + 1] = pixels[4 * i + 1];
-        pixels[3 * i + 2] = pixels[4 * i + 2];
+    // Drop alpha and pack the rows in place: a screenshot of a window is opaque.
+    unsigned char *out = pixels;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *in = pixels + std::size_t(y) * stride;
+        for (int x = 0; x < w; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
     }
     return pixels;
 }
 
-// Writes the frame being drawn as a PNG: through `fd` when it is open (a
-// file we created), else to the caller's file name (replacing that file).
+// Writes what the window shows of the frame being drawn as a PNG: through
+// `fd` when it is open (a file we created), else to the caller's file name
+// (replacing that file).
 bool WriteScreenshot(int fd, const char *fileName, char *why, std::size_t whySize) {
-    unsigned char *pixels = ReadWindowRgb();
+    int w = 0, h = 0;
+    unsigned char *pixels = ReadWindowRgb(w, h);
     if (!pixels) {
         std::snprintf(why, whySize, "out of memory or the window could not be read");
         return false;
     }
-    const int w = WindowWidth(), h = WindowHeight();
     const bool ok = fd >= 0 ? EncodePngToDescriptor(fd, pixels, w, h, 3, why, whySize)
                             : EncodePngFile(fileName, pixels, w, h, 3, why, whySize);
     std::free(pixels);
@@ -146,18 +155,33 @@ void RunCaptures() {
     }
 }
 
-bool ReadWindow(unsigned char *rgba) {
+bool ReadWindow(unsigned char *rgba, int &width, int &height) {
+    width = height = 0;
     if (!InFrame() || !rgba) return false;
     FlushBatch();
-    const int w = WindowWidth(), h = WindowHeight();
+    int w = 0, h = 0;
+    ShownSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    // The scene's top rows are the drawable's top rows, which GL counts from
+    // the bottom; the rows keep the scene's stride.
     ClearForeignGlErrors("a read-back");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ROW_LENGTH, WindowWidth());
+    glReadPixels(0, DrawableHeight() - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
-    FlipRows(rgba, w, h, 4);
-    return TakeGlErrors() == GL_NO_ERROR;
+    FlipRows(rgba, std::size_t(WindowWidth()) * 4, std::size_t(w) * 4, h);
+    if (TakeGlErrors() != GL_NO_ERROR) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void ShownSize(int &width, int &height) {
+    width = std::min(WindowWidth(), DrawableWidth());
+    height = std::min(WindowHeight(), DrawableHeight());
 }
 
 int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
@@ -217,7 +241,10 @@ extern "C" void TakeScreenshot(const char *fileName) {
     TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", fileName);
 }
 
-extern "C" bool ReadScreenPixels(unsigned char *rgba) { return ReadWindow(rgba); }
+extern "C" bool ReadScreenPixels(unsigned char *rgba) {
+    int width = 0, height = 0;
+    return ReadWindow(rgba, width, height);
+}
 
 extern "C" bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba) {
     if (!WindowReady() || target.id == 0 || !rgba) return false;

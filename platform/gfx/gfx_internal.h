@@ -27,8 +27,12 @@ namespace gfx {
 
 bool WindowReady();          // window and GL context exist
 bool InFrame();              // between BeginDrawing and EndDrawing
-int WindowWidth();
+int WindowWidth();            // the scene's size, as InitWindow was given it
 int WindowHeight();
+// The GL framebuffer the window shows, in pixels: the scene's size, except
+// while the window has been resized from outside.
+int DrawableWidth();
+int DrawableHeight();
 
 // -------------------------------------------------------- frame_clock.cpp
 
@@ -60,7 +64,8 @@ bool BatchUses(unsigned int texture, unsigned int program);  // pending or wante
 Vertex *PushQuad();
 void FlushBatch();
 // Flushes, then draws into `framebuffer` (0 = window) with a w x h viewport
-// and the top-left, y-down projection. Nothing happens if it is already bound.
+// and the top-left, y-down projection; in the window the viewport's top-left
+// is the drawable's, whatever its size. Nothing happens if it is already bound.
 void BindTarget(unsigned int framebuffer, int width, int height);
 unsigned int CurrentTarget();
 void FinishFrameStats();     // EndDrawing: this frame's draws become "the last frame"
@@ -108,9 +113,15 @@ int DefaultMvpLocation();
 void RequestScreenshot();        // F12 seen
 void RequestRecordingToggle();   // Ctrl+F12 seen
 void RunCaptures();              // EndDrawing: after the flush, before the swap
-// Flushes and reads the frame being drawn as RGBA, top row first; `rgba`
-// holds width * height * 4 bytes. False outside BeginDrawing/EndDrawing.
-bool ReadWindow(unsigned char *rgba);
+// The part of the scene the window shows: the scene's size, cut to the
+// drawable's while the window is resized from outside.
+void ShownSize(int &width, int &height);
+// Flushes and reads the part of the frame being drawn that the window shows
+// (its size in `width` and `height`) as RGBA, top row first. `rgba` holds the
+// whole scene, WindowWidth() * WindowHeight() * 4 bytes, in rows of the
+// scene's width; pixels the window does not show are left as they were.
+// False outside BeginDrawing/EndDrawing.
+bool ReadWindow(unsigned char *rgba, int &width, int &height);
 // Creates the first of pattern(000), pattern(001), ... that does not exist
 // yet (never opening an existing file). Returns the open descriptor, or -1
 // with the reason in `why`.

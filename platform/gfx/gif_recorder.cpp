@@ -7,7 +7,10 @@
 // when at least 40 ms have passed since the last one (25 per second looks
 // smooth and keeps files sane); each frame is written once the next is taken,
 // with the time between the two as its delay, in centiseconds counted from
-// the start so that rounding never drifts. The palette is a fixed 6x7x6
+// the start so that rounding never drifts. A recording has the size the
+// window showed when it started; while the window shows another size
+// (resized from outside, see window.cpp) no frame is taken, so the frame
+// before stays on screen longer and no frame holds pixels that were not drawn. The palette is a fixed 6x7x6
 // colour cube with a 4x4 ordered dither: no per-frame colour analysis.
 //
 // The file is created exclusively (see CreateNextFreeFile) and written only
@@ -24,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace gfx {
@@ -81,10 +85,12 @@ ColorMapObject *MakePalette() {
     return GifMakeMapObject(256, colours);
 }
 
+// The read-back's rows keep the scene's width.
 void Quantise() {
     const int w = recorder.width, h = recorder.height;
+    const std::size_t stride = std::size_t(WindowWidth()) * 4;
     for (int y = 0; y < h; ++y) {
-        const unsigned char *p = recorder.rgba + std::size_t(y) * w * 4;
+        const unsigned char *p = recorder.rgba + std::size_t(y) * stride;
         GifPixelType *out = recorder.indices + std::size_t(y) * w;
         const unsigned char *row = kBayer[y & 3];
         for (int x = 0; x < w; ++x, p += 4) {
@@ -184,11 +190,10 @@ void StartGifRecording() {
     }
     NoteCaptureFile(recorder.name, CAPTURE_FILE_CREATED);
     recorder.pin = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // giflib closes `fd` with its file
-    recorder.width = WindowWidth();
-    recorder.height = WindowHeight();
-    const std::size_t pixels = std::size_t(recorder.width) * recorder.height;
-    recorder.rgba = static_cast<unsigned char *>(std::malloc(pixels * 4));
-    recorder.indices = static_cast<GifPixelType *>(std::malloc(pixels));
+    ShownSize(recorder.width, recorder.height);
+    const std::size_t scene = std::size_t(WindowWidth()) * WindowHeight();
+    recorder.rgba = static_cast<unsigned char *>(std::malloc(scene * 4));
+    recorder.indices = static_cast<GifPixelType *>(std::malloc(scene));
     int error = 0;
     const bool ready = recorder.rgba && recorder.indices && recorder.pin >= 0;
     recorder.gif = ready ? EGifOpenFileHandle(fd, &error) : nullptr;
@@ -212,14 +217,18 @@ void StartGifRecording() {
 void CaptureGifFrame() {
     if (!recorder.gif) return;
     const double now = ClockNow();
+    if (recorder.frameWaiting && now - recorder.lastCapture < kMinInterval) return;
+    // Cleared first: what the driver could not fill is black, never the last frame.
+    std::memset(recorder.rgba, 0, std::size_t(WindowWidth()) * WindowHeight() * 4);
+    int w = 0, h = 0;
+    if (!ReadWindow(recorder.rgba, w, h) || w != recorder.width || h != recorder.height)
+        return;  // the waiting frame stays on screen until one can be taken
     if (recorder.frameWaiting) {
-        if (now - recorder.lastCapture < kMinInterval) return;
         const int delay = Centiseconds(now - recorder.start) - Centiseconds(recorder.lastCapture - recorder.start);
         if (!WriteWaitingFrame(delay)) return;
     } else {
         recorder.start = now;
     }
-    if (!ReadWindow(recorder.rgba)) return;
     Quantise();
     recorder.frameWaiting = true;
     recorder.lastCapture = now;

@@ -52,7 +52,7 @@ struct Batch {
     GLuint vao = 0, vbo = 0, ebo = 0;
     DrawState wanted, pending;
     unsigned int target = kNoTarget;
-    int targetWidth = 0, targetHeight = 0;
+    int targetWidth = 0, targetHeight = 0, targetBottom = 0;
     float projection[16] = {};
 };
 
@@ -184,19 +184,25 @@ void FlushBatch() {
 
 void BindTarget(unsigned int framebuffer, int width, int height) {
     if (!batch.vertices) return;
-    if (framebuffer == batch.target && width == batch.targetWidth && height == batch.targetHeight)
+    // GL counts the window's rows from the bottom: with a drawable of another
+    // height the viewport starts that much higher or lower, so that the
+    // scene's top row is the window's top row.
+    const int bottom = framebuffer == 0 ? DrawableHeight() - height : 0;
+    if (framebuffer == batch.target && width == batch.targetWidth && height == batch.targetHeight &&
+        bottom == batch.targetBottom)
         return;
     FlushBatch();
     const DriverTime driver;
     ClearForeignGlErrors("a change of target");
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(0, bottom, width, height);
     static bool warned = false;
     GlStepSucceeded("A change of target", warned);
     SetOrtho(width, height);
     batch.target = framebuffer;
     batch.targetWidth = width;
     batch.targetHeight = height;
+    batch.targetBottom = bottom;
 }
 
 unsigned int CurrentTarget() { return batch.target == kNoTarget ? 0 : batch.target; }

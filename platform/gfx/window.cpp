@@ -13,6 +13,15 @@
 // frame) on the frame just drawn, swap, measure the frame time (so the swap
 // and the vsync wait are part of it), then poll events for the next frame.
 // The library never clears anything by itself.
+//
+// The window is not resizable, but a window manager or another X client can
+// still change its size. The scene is a fixed picture, so the window is put
+// back to its size as soon as the change is seen (SDL's "resized" event, sent
+// only for changes made from outside). Until then, or for good where the
+// window system refuses, the drawable (the GL framebuffer the window shows)
+// differs from the scene: the viewport keeps the scene's top-left at the
+// window's top-left, and captures read only the part of the drawable that
+// the scene covers.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 
@@ -32,6 +41,8 @@ struct WindowState {
     bool inFrame = false;
     int width = 0;
     int height = 0;
+    int drawableWidth = 0;   // the GL framebuffer the window shows, in pixels
+    int drawableHeight = 0;
     unsigned int flags = 0;
     unsigned long long framesDone = 0;
 };
@@ -118,6 +129,38 @@ void SetSwapInterval() {
         TraceLog(LOG_INFO, "DISPLAY: Vsync %s", vsync ? "on" : "off");
 }
 
+// Takes in the drawable's size; if it changed while the window is the
+// target, the viewport follows at once.
+void RefreshDrawableSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(state.window, &w, &h);
+    if (w == state.drawableWidth && h == state.drawableHeight) return;
+    state.drawableWidth = w;
+    state.drawableHeight = h;
+    if (CurrentTarget() == 0) BindTarget(0, state.width, state.height);
+}
+
+void OnWindowEvent(const SDL_WindowEvent &event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        state.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT_RESIZED:  // from outside: put it back
+        if (event.data1 != state.width || event.data2 != state.height) {
+            TraceLog(LOG_INFO, "DISPLAY: Window resized from outside to %ix%i: put back to %ix%i",
+                     event.data1, event.data2, state.width, state.height);
+            SDL_SetWindowSize(state.window, state.width, state.height);
+        }
+        RefreshDrawableSize();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        RefreshDrawableSize();
+        break;
+    default:
+        break;
+    }
+}
+
 void PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -126,7 +169,7 @@ void PollEvents() {
             state.closeRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) state.closeRequested = true;
+            OnWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
@@ -151,6 +194,8 @@ bool WindowReady() { return state.ready; }
 bool InFrame() { return state.ready && state.inFrame; }
 int WindowWidth() { return state.width; }
 int WindowHeight() { return state.height; }
+int DrawableWidth() { return state.drawableWidth; }
+int DrawableHeight() { return state.drawableHeight; }
 
 }  // namespace gfx
 }  // namespace platform
@@ -171,6 +216,7 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     }
     state.width = width;
     state.height = height;
+    state.drawableWidth = state.drawableHeight = 0;
     state.closeRequested = false;
     state.inFrame = false;
     if (!OpenWindow(width, height, title)) {
@@ -192,6 +238,7 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // flipped and rotated quads face either way
     glEnable(GL_BLEND);
+    RefreshDrawableSize();
     BindTarget(0, width, height);
     StartClock();
     TraceLog(LOG_INFO, "DISPLAY: Ready: %ix%i, origin top-left, y down", width, height);
@@ -208,6 +255,7 @@ extern "C" int GetScreenHeight(void) { return state.height; }
 extern "C" void BeginDrawing(void) {
     if (!state.ready) return;
     state.inFrame = true;
+    RefreshDrawableSize();  // a size set since the last event poll
     MarkFrameBegin();
 }
 

@@ -47,7 +47,9 @@ void PlatformOnCaptureFile(const char *fileName, int moment) __attribute__((weak
 // The window's pixels as RGBA, top row first; rgba holds width * height * 4
 // bytes. Only between BeginDrawing and EndDrawing: flushes pending drawing
 // and reads the frame being drawn. False outside a frame (after the swap the
-// shown frame can no longer be read back) or without a window.
+// shown frame can no longer be read back) or without a window. While the
+// window is resized from outside only the part of the picture it shows is
+// read; the rest of `rgba` is left as it was.
 bool ReadScreenPixels(unsigned char *rgba);
 
 // The colour texture of a render texture as RGBA, rows as GL stores them:
