@@ -10,9 +10,12 @@
 //   capture.cpp       pixel reads, F12 screenshots, the capture step of a frame
 //   gif_recorder.cpp  Ctrl+F12 GIF recordings
 //   gl_errors.cpp     GL errors, each step clearing and taking its own
+//   video_driver.cpp  which SDL video driver the window is opened with
+//   exit_status.cpp   exit status 1 after an InitWindow that opened no window
 // Everything here lives in platform::gfx and is only called on the thread that
 // opened the window. Every entry point checks WindowReady() first, so that a
-// program without a display (or without OpenGL 3.3) runs on and does nothing.
+// program without a display (or without OpenGL 3.3) runs on and does nothing,
+// then ends with exit status 1.
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 
@@ -33,6 +36,19 @@ int WindowHeight();
 // while the window has been resized from outside.
 int DrawableWidth();
 int DrawableHeight();
+
+// ------------------------------------------------------ video_driver.cpp
+
+// Starts SDL video with a driver that can show a window, or the one the
+// user named; false with an ERROR saying why.
+bool StartVideo();
+
+// ------------------------------------------------------- exit_status.cpp
+
+// After InitWindow: whether it failed to open a window. Once it has, the
+// process ends with exit status 1 after the program's own exit handlers,
+// unless a later InitWindow succeeds.
+void SetWindowFailed(bool windowFailed);
 
 // -------------------------------------------------------- frame_clock.cpp
 

@@ -3,10 +3,12 @@
 //
 // InitWindow brings up, in order: the window, the context, vsync if asked
 // for, the batch, the default white texture, the default shader, and the
-// window's viewport and projection. If any of it cannot be had (no display, no
-// GL 3.3) it logs a WARNING with the reason and leaves the library "not
-// ready": every other call then does nothing, loads of GPU resources return
-// id 0, and WindowShouldClose() says true so the program's loop ends at once.
+// window's viewport and projection. If any of it cannot be had (no video
+// driver that can show a window, no GL 3.3) it logs an ERROR with the reason
+// and leaves the library "not ready": every other call then does nothing,
+// loads of GPU resources return id 0, and WindowShouldClose() says true so
+// the program's loop ends at once; the process then ends with exit status 1
+// (exit_status.cpp).
 //
 // EndDrawing does the work of a frame in a fixed order: draw what is
 // pending, run the captures (F12 / Ctrl+F12 seen at the end of the previous
@@ -71,11 +73,7 @@ void TearDown() {
 }
 
 bool OpenWindow(int width, int height, const char *title) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        TraceLog(LOG_WARNING, "DISPLAY: No display available (%s): running without a window",
-                 SDL_GetError());
-        return false;
-    }
+    if (!StartVideo()) return false;  // it says why
     state.videoUp = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -87,18 +85,18 @@ bool OpenWindow(int width, int height, const char *title) {
                                     SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!state.window) {
-        TraceLog(LOG_WARNING, "DISPLAY: Could not create a %ix%i window (%s): running without a window",
+        TraceLog(LOG_ERROR, "DISPLAY: Could not create a %ix%i window (%s): running without a window",
                  width, height, SDL_GetError());
         return false;
     }
     state.context = SDL_GL_CreateContext(state.window);
     if (!state.context) {
-        TraceLog(LOG_WARNING, "GL: No OpenGL 3.3 core context (%s): running without a window",
+        TraceLog(LOG_ERROR, "GL: No OpenGL 3.3 core context (%s): running without a window",
                  SDL_GetError());
         return false;
     }
     if (SDL_GL_MakeCurrent(state.window, state.context) != 0 || epoxy_gl_version() < 33) {
-        TraceLog(LOG_WARNING, "GL: The context offers OpenGL %i.%i, 3.3 is needed: running without a window",
+        TraceLog(LOG_ERROR, "GL: The context offers OpenGL %i.%i, 3.3 is needed: running without a window",
                  epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
@@ -210,8 +208,9 @@ extern "C" void InitWindow(int width, int height, const char *title) {
         return;
     }
     if (width <= 0 || height <= 0) {
-        TraceLog(LOG_WARNING, "DISPLAY: Window size %ix%i is not usable: running without a window",
+        TraceLog(LOG_ERROR, "DISPLAY: Window size %ix%i is not usable: running without a window",
                  width, height);
+        SetWindowFailed(true);
         return;
     }
     state.width = width;
@@ -221,6 +220,7 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     state.inFrame = false;
     if (!OpenWindow(width, height, title)) {
         TearDown();
+        SetWindowFailed(true);
         return;
     }
     LogDisplay();
@@ -228,11 +228,12 @@ extern "C" void InitWindow(int width, int height, const char *title) {
 
     state.ready = true;  // the GPU set-up below checks it
     if (!InitBatch() || !InitDefaultTexture() || !InitDefaultShader()) {
-        TraceLog(LOG_WARNING, "GL: Could not set up drawing: running without a window");
+        TraceLog(LOG_ERROR, "GL: Could not set up drawing: running without a window");
         ShutdownDefaultShader();
         ShutdownDefaultTexture();
         ShutdownBatch();
         TearDown();
+        SetWindowFailed(true);
         return;
     }
     glDisable(GL_DEPTH_TEST);
@@ -241,6 +242,7 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     RefreshDrawableSize();
     BindTarget(0, width, height);
     StartClock();
+    SetWindowFailed(false);
     TraceLog(LOG_INFO, "DISPLAY: Ready: %ix%i, origin top-left, y down", width, height);
 }
 

@@ -188,6 +188,8 @@ enum KeyboardKey {
 // ------------------------------------------------------------ window and time
 
 void SetConfigFlags(unsigned int flags);      // before InitWindow
+// With no window (no video driver that shows one, no OpenGL 3.3): an ERROR,
+// every other call does nothing, and the process ends with exit status 1.
 void InitWindow(int width, int height, const char *title);
 bool WindowShouldClose(void);                 // close button or Esc seen
 void CloseWindow(void);                       // logs "Window closed successfully" last
