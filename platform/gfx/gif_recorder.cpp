@@ -7,11 +7,13 @@
 // when at least 40 ms have passed since the last one (25 per second looks
 // smooth and keeps files sane); each frame is written once the next is taken,
 // with the time between the two as its delay, in centiseconds counted from
-// the start so that rounding never drifts. A recording has the size the
-// window showed when it started; while the window shows another size
-// (resized from outside, see window.cpp) no frame is taken, so the frame
-// before stays on screen longer and no frame holds pixels that were not drawn. The palette is a fixed 6x7x6
+// the start so that rounding never drifts. The palette is a fixed 6x7x6
 // colour cube with a 4x4 ordered dither: no per-frame colour analysis.
+//
+// A recording has the size the window showed when it started. While the
+// window shows another size (resized from outside, see window.cpp) no frame
+// is taken: the frame before stays on screen longer, and no frame holds
+// pixels that were not drawn.
 //
 // The file is created exclusively (see CreateNextFreeFile) and written only
 // through the descriptor that created it. A recording that cannot be written
