@@ -7,7 +7,11 @@
 // screenshot000.png, screenshot001.png, ... in the working directory, taking
 // the first number whose file does not exist: the file is created with
 // O_EXCL, so an existing file is never overwritten, not even one that appears
-// between the check and the write. Ctrl+F12 starts or stops a GIF recording
+// between the check and the write, and a link planted under the name is not
+// followed. The PNG is written through the descriptor that created the file,
+// never by reopening the name, which another user of the folder could have
+// swapped meanwhile; a file whose write fails is removed only if its name
+// still refers to the file we created. Ctrl+F12 starts or stops a GIF recording
 // (gif_recorder.cpp). A capture that cannot be written logs a WARNING and the
 // program carries on.
 //
@@ -15,7 +19,10 @@
 // buffer cannot be read back on every system), so pixels can only be read
 // while a frame is being drawn. TakeScreenshot inside a frame saves what has
 // been drawn so far; outside a frame it is kept for the capture step of the
-// next EndDrawing and saves that finished frame.
+// next EndDrawing and saves that finished frame. A capture holds what the
+// window shows: while the window is resized from outside (window.cpp) that
+// is the scene's top-left part that fits the drawable, never pixels the
+// scene did not draw.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 #include "png_io.h"
@@ -23,6 +30,7 @@
 #include <epoxy/gl.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,45 +47,65 @@ bool screenshotRequested = false;
 bool recordingToggleRequested = false;
 char namedScreenshot[4096];  // TakeScreenshot outside a frame; "" when none
 
-// glReadPixels rows come bottom-up; images are top-down.
-void FlipRows(unsigned char *pixels, int width, int height, int channels) {
-    const std::size_t rowBytes = std::size_t(width) * channels;
+// glReadPixels rows come bottom-up; images are top-down. `stride` bytes
+// from one row to the next, `rowBytes` of them used.
+void FlipRows(unsigned char *pixels, std::size_t stride, std::size_t rowBytes, int height) {
     for (int y = 0; y < height / 2; ++y) {
-        unsigned char *a = pixels + std::size_t(y) * rowBytes;
-        unsigned char *b = pixels + std::size_t(height - 1 - y) * rowBytes;
+        unsigned char *a = pixels + std::size_t(y) * stride;
+        unsigned char *b = pixels + std::size_t(height - 1 - y) * stride;
         std::swap_ranges(a, a + rowBytes, b);
     }
 }
 
-// Reads the window into a new RGB buffer (top row first); nullptr if memory
-// is short.
-unsigned char *ReadWindowRgb() {
-    const int w = WindowWidth(), h = WindowHeight();
-    auto *pixels = static_cast<unsigned char *>(std::malloc(std::size_t(w) * h * 4));
+// Reads what the window shows into a new RGB buffer of w x h pixels (top row
+// first); nullptr if memory is short or nothing could be read. The buffer
+// starts zeroed: should the driver's framebuffer be smaller than the window
+// system has told us yet, what it cannot fill is black, never uninitialised.
+unsigned char *ReadWindowRgb(int &w, int &h) {
+    const std::size_t stride = std::size_t(WindowWidth()) * 4;
+    auto *pixels = static_cast<unsigned char *>(std::calloc(stride, std::size_t(WindowHeight())));
     if (!pixels) return nullptr;
-    if (!ReadWindow(pixels)) {
+    if (!ReadWindow(pixels, w, h)) {
         std::free(pixels);
         return nullptr;
     }
-    // Drop alpha in place: a screenshot of a window is opaque.
-    const std::size_t count = std::size_t(w) * h;
-    for (std::size_t i = 0; i < count; ++i) {
-        pixels[3 * i] = pixels[4 * i];
-        pixels[3 * i + 1] = pixels[4 * i + 1];
-        pixels[3 * i + 2] = pixels[4 * i + 2];
+    // Drop alpha and pack the rows in place: a screenshot of a window is opaque.
+    unsigned char *out = pixels;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *in = pixels + std::size_t(y) * stride;
+        for (int x = 0; x < w; ++x, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
     }
     return pixels;
 }
 
-bool WriteScreenshot(const char *fileName, char *why, std::size_t whySize) {
-    unsigned char *pixels = ReadWindowRgb();
+// Writes what the window shows of the frame being drawn as a PNG: through
+// `fd` when it is open (a file we created), else to the caller's file name
+// (replacing that file).
+bool WriteScreenshot(int fd, const char *fileName, char *why, std::size_t whySize) {
+    int w = 0, h = 0;
+    unsigned char *pixels = ReadWindowRgb(w, h);
     if (!pixels) {
         std::snprintf(why, whySize, "out of memory or the window could not be read");
         return false;
     }
-    const bool ok = EncodePngFile(fileName, pixels, WindowWidth(), WindowHeight(), 3, why, whySize);
+    const bool ok = fd >= 0 ? EncodePngToDescriptor(fd, pixels, w, h, 3, why, whySize)
+                            : EncodePngFile(fileName, pixels, w, h, 3, why, whySize);
     std::free(pixels);
     return ok;
+}
+
+// Whether what was written through `fd` has reached the file system. Closing
+// a duplicate runs the file system's flush (where NFS, say, reports delayed
+// write errors) while `fd` itself keeps the file pinned for RemoveCreatedFile.
+bool Flushed(int fd, char *why, std::size_t whySize) {
+    const int probe = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (probe >= 0 && close(probe) == 0) return true;
+    std::snprintf(why, whySize, "%s", std::strerror(errno));
+    return false;
 }
 
 void SaveNextScreenshot() {
@@ -87,12 +115,18 @@ void SaveNextScreenshot() {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
         return;
     }
-    close(fd);  // the name is ours now; the PNG writer reopens it
-    if (!WriteScreenshot(name, why, sizeof why)) {
-        unlink(name);
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
+    NoteCaptureFile(name, CAPTURE_FILE_CREATED);
+    // Written through the descriptor that created the file: its name may be
+    // someone else's file by now.
+    if (!WriteScreenshot(fd, name, why, sizeof why) || !Flushed(fd, why, sizeof why)) {
+        const bool removed = RemoveCreatedFile(name, fd);
+        close(fd);
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s%s", name, why,
+                 removed ? ": the partial file is removed"
+                         : ": the file now under that name is not ours: left alone");
         return;
     }
+    close(fd);
     TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name);
 }
 
@@ -121,17 +155,33 @@ void RunCaptures() {
     }
 }
 
-bool ReadWindow(unsigned char *rgba) {
+bool ReadWindow(unsigned char *rgba, int &width, int &height) {
+    width = height = 0;
     if (!InFrame() || !rgba) return false;
     FlushBatch();
-    const int w = WindowWidth(), h = WindowHeight();
+    int w = 0, h = 0;
+    ShownSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    // The scene's top rows are the drawable's top rows, which GL counts from
+    // the bottom; the rows keep the scene's stride.
+    ClearForeignGlErrors("a read-back");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ROW_LENGTH, WindowWidth());
+    glReadPixels(0, DrawableHeight() - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
-    FlipRows(rgba, w, h, 4);
-    return glGetError() == GL_NO_ERROR;
+    FlipRows(rgba, std::size_t(WindowWidth()) * 4, std::size_t(w) * 4, h);
+    if (TakeGlErrors() != GL_NO_ERROR) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void ShownSize(int &width, int &height) {
+    width = std::min(WindowWidth(), DrawableWidth());
+    height = std::min(WindowHeight(), DrawableHeight());
 }
 
 int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
@@ -147,6 +197,21 @@ int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, ch
     }
     std::snprintf(why, whySize, "numbers 000 to 999 are all taken");
     return -1;
+}
+
+bool RemoveCreatedFile(const char *name, int fd) {
+    NoteCaptureFile(name, CAPTURE_FILE_REMOVING);
+    // While `fd` is open its inode cannot be reused, so the same device and
+    // inode mean the name still is our file; lstat, so that a link planted
+    // under the name is judged itself, not what it points to.
+    struct stat ours, named;
+    if (fstat(fd, &ours) != 0 || lstat(name, &named) != 0) return false;
+    if (ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) return false;
+    return unlink(name) == 0;
+}
+
+void NoteCaptureFile(const char *name, int moment) {
+    if (PlatformOnCaptureFile) PlatformOnCaptureFile(name, moment);
 }
 
 }  // namespace gfx
@@ -169,22 +234,26 @@ extern "C" void TakeScreenshot(const char *fileName) {
         return;
     }
     char why[160];
-    if (!WriteScreenshot(fileName, why, sizeof why)) {
+    if (!WriteScreenshot(-1, fileName, why, sizeof why)) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", fileName, why);
         return;
     }
     TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", fileName);
 }
 
-extern "C" bool ReadScreenPixels(unsigned char *rgba) { return ReadWindow(rgba); }
+extern "C" bool ReadScreenPixels(unsigned char *rgba) {
+    int width = 0, height = 0;
+    return ReadWindow(rgba, width, height);
+}
 
 extern "C" bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *rgba) {
     if (!WindowReady() || target.id == 0 || !rgba) return false;
     FlushBatch();
+    ClearForeignGlErrors("a read-back");
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target.id);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, target.texture.width, target.texture.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
-    return glGetError() == GL_NO_ERROR;
+    return TakeGlErrors() == GL_NO_ERROR;
 }

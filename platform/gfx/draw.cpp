@@ -65,8 +65,11 @@ extern "C" void ClearBackground(Color color) {
     if (!WindowReady()) return;
     FlushBatch();
     const DriverTime driver;
+    ClearForeignGlErrors("a clear");
     glClearColor(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    static bool warned = false;
+    GlStepSucceeded("Clearing", warned);
 }
 
 extern "C" void BeginBlendMode(int mode) {

@@ -3,8 +3,8 @@
 //
 // Everything here lives in platform::gfx and is only called on the thread
 // that opened the window. Every entry point checks WindowReady() first, so
-// that a program without a display (or without OpenGL 3.3) runs on and does
-// nothing.
+// that a program without a display (or without OpenGL 3.3) runs on, does
+// nothing, and then ends with exit status 1.
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 
@@ -19,8 +19,25 @@ namespace gfx {
 
 bool WindowReady();          // window and GL context exist
 bool InFrame();              // between BeginDrawing and EndDrawing
-int WindowWidth();
+int WindowWidth();            // the scene's size, as InitWindow was given it
 int WindowHeight();
+// The GL framebuffer the window shows, in pixels: the scene's size, except
+// while the window has been resized from outside.
+int DrawableWidth();
+int DrawableHeight();
+
+// ------------------------------------------------------ video_driver.cpp
+
+// Starts SDL video with a driver that can show a window, or the one the
+// user named; false with an ERROR saying why.
+bool StartVideo();
+
+// ------------------------------------------------------- exit_status.cpp
+
+// After InitWindow: whether it failed to open a window. Once it has, the
+// process ends with exit status 1 after the program's own exit handlers,
+// unless a later InitWindow succeeds.
+void SetWindowFailed(bool windowFailed);
 
 // -------------------------------------------------------- frame_clock.cpp
 
@@ -52,7 +69,8 @@ bool BatchUses(unsigned int texture, unsigned int program);  // pending or wante
 Vertex *PushQuad();
 void FlushBatch();
 // Flushes, then draws into `framebuffer` (0 = window) with a w x h viewport
-// and the top-left, y-down projection. Nothing happens if it is already bound.
+// and the top-left, y-down projection; in the window the viewport's top-left
+// is the drawable's, whatever its size. Nothing happens if it is already bound.
 void BindTarget(unsigned int framebuffer, int width, int height);
 unsigned int CurrentTarget();
 void FinishFrameStats();     // EndDrawing: this frame's draws become "the last frame"
@@ -70,6 +88,17 @@ public:
 private:
     double start_;
 };
+
+// ----------------------------------------------------------- gl_errors.cpp
+
+const char *GlErrorName(unsigned int error);
+// Reads and clears every pending GL error; the first one, or GL_NO_ERROR.
+unsigned int TakeGlErrors();
+// At the start of a step: clears (and reports) errors raised elsewhere.
+void ClearForeignGlErrors(const char *step);
+// At the end of a step that runs every frame: takes its errors, with one
+// WARNING for the first failure (`warned` remembers it). True if none.
+bool GlStepSucceeded(const char *step, bool &warned);
 
 // ------------------------------------------------------------ texture.cpp
 
@@ -89,14 +118,26 @@ int DefaultMvpLocation();
 void RequestScreenshot();        // F12 seen
 void RequestRecordingToggle();   // Ctrl+F12 seen
 void RunCaptures();              // EndDrawing: after the flush, before the swap
-// Flushes and reads the frame being drawn as RGBA, top row first; `rgba`
-// holds width * height * 4 bytes. False outside BeginDrawing/EndDrawing.
-bool ReadWindow(unsigned char *rgba);
+// The part of the scene the window shows: the scene's size, cut to the
+// drawable's while the window is resized from outside.
+void ShownSize(int &width, int &height);
+// Flushes and reads the part of the frame being drawn that the window shows
+// (its size in `width` and `height`) as RGBA, top row first. `rgba` holds the
+// whole scene, WindowWidth() * WindowHeight() * 4 bytes, in rows of the
+// scene's width; pixels the window does not show are left as they were.
+// False outside BeginDrawing/EndDrawing.
+bool ReadWindow(unsigned char *rgba, int &width, int &height);
 // Creates the first of pattern(000), pattern(001), ... that does not exist
 // yet (never opening an existing file). Returns the open descriptor, or -1
 // with the reason in `why`.
 int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
                        std::size_t whySize);
+// After a failed write: removes `name` only if it still is the file open on
+// `fd` (the one CreateNextFreeFile made), never a file put in its place.
+// True if it was removed.
+bool RemoveCreatedFile(const char *name, int fd);
+// Tells a test's PlatformOnCaptureFile hook, if any (platform_stats.h).
+void NoteCaptureFile(const char *name, int moment);
 
 // ------------------------------------------------------- gif_recorder.cpp
 

@@ -9,13 +9,27 @@
 // with the time between the two as its delay, in centiseconds counted from
 // the start so that rounding never drifts. The palette is a fixed 6x7x6
 // colour cube with a 4x4 ordered dither: no per-frame colour analysis.
+//
+// A recording has the size the window showed when it started. While the
+// window shows another size (resized from outside, see window.cpp) no frame
+// is taken: the frame before stays on screen longer, and no frame holds
+// pixels that were not drawn.
+//
+// The file is created exclusively (see CreateNextFreeFile) and written only
+// through the descriptor that created it. A recording that cannot be written
+// to the end is not a whole GIF; it is removed, but only if its name still
+// refers to the file we created: a second descriptor keeps that file open for
+// the whole recording, so the check holds even after giflib has closed its own.
 #include "gfx_internal.h"
+#include "platform_stats.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace gfx {
@@ -26,6 +40,7 @@ constexpr int kRedLevels = 6, kGreenLevels = 7, kBlueLevels = 6;
 
 struct Recorder {
     GifFileType *gif = nullptr;
+    int pin = -1;                       // our own descriptor of the file giflib writes
     char name[64] = {};
     int width = 0, height = 0;
     unsigned char *rgba = nullptr;      // read-back, top row first
@@ -72,10 +87,12 @@ ColorMapObject *MakePalette() {
     return GifMakeMapObject(256, colours);
 }
 
+// The read-back's rows keep the scene's width.
 void Quantise() {
     const int w = recorder.width, h = recorder.height;
+    const std::size_t stride = std::size_t(WindowWidth()) * 4;
     for (int y = 0; y < h; ++y) {
-        const unsigned char *p = recorder.rgba + std::size_t(y) * w * 4;
+        const unsigned char *p = recorder.rgba + std::size_t(y) * stride;
         GifPixelType *out = recorder.indices + std::size_t(y) * w;
         const unsigned char *row = kBayer[y & 3];
         for (int x = 0; x < w; ++x, p += 4) {
@@ -92,14 +109,25 @@ void ReleaseBuffers() {
     recorder.indices = nullptr;
 }
 
+// Removes the unfinished file if its name is still ours; the words to add to
+// the warning about it.
+const char *Discard() {
+    const bool removed = recorder.pin >= 0 && RemoveCreatedFile(recorder.name, recorder.pin);
+    if (recorder.pin >= 0) close(recorder.pin);
+    recorder.pin = -1;
+    return removed ? ": the unfinished file is removed"
+                   : ": the file now under that name is not ours: left alone";
+}
+
 // Ends the recording after a write error.
 void Abandon(const char *what, int error) {
-    TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording stopped: %s failed (%s)", recorder.name, what,
-             GifErrorString(error));
     int ignored = 0;
     EGifCloseFile(recorder.gif, &ignored);
     recorder.gif = nullptr;
     ReleaseBuffers();
+    const char *outcome = Discard();
+    TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording stopped: %s failed (%s)%s", recorder.name, what,
+             GifErrorString(error), outcome);
 }
 
 // Writes the waiting frame with the given display time.
@@ -162,24 +190,25 @@ void StartGifRecording() {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s", recorder.name, why);
         return;
     }
-    recorder.width = WindowWidth();
-    recorder.height = WindowHeight();
-    const std::size_t pixels = std::size_t(recorder.width) * recorder.height;
-    recorder.rgba = static_cast<unsigned char *>(std::malloc(pixels * 4));
-    recorder.indices = static_cast<GifPixelType *>(std::malloc(pixels));
+    NoteCaptureFile(recorder.name, CAPTURE_FILE_CREATED);
+    recorder.pin = fcntl(fd, F_DUPFD_CLOEXEC, 0);  // giflib closes `fd` with its file
+    ShownSize(recorder.width, recorder.height);
+    const std::size_t scene = std::size_t(WindowWidth()) * WindowHeight();
+    recorder.rgba = static_cast<unsigned char *>(std::malloc(scene * 4));
+    recorder.indices = static_cast<GifPixelType *>(std::malloc(scene));
     int error = 0;
-    recorder.gif = (recorder.rgba && recorder.indices) ? EGifOpenFileHandle(fd, &error) : nullptr;
+    const bool ready = recorder.rgba && recorder.indices && recorder.pin >= 0;
+    recorder.gif = ready ? EGifOpenFileHandle(fd, &error) : nullptr;
     if (!recorder.gif) {
         close(fd);
-        unlink(recorder.name);
         ReleaseBuffers();
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s", recorder.name,
-                 error ? GifErrorString(error) : "out of memory");
+        const char *outcome = Discard();
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording not started: %s%s", recorder.name,
+                 error ? GifErrorString(error) : "out of memory or descriptors", outcome);
         return;
     }
     if (!WriteHeader()) {
         Abandon("header", recorder.gif->Error);
-        unlink(recorder.name);
         return;
     }
     recorder.frames = 0;
@@ -190,14 +219,18 @@ void StartGifRecording() {
 void CaptureGifFrame() {
     if (!recorder.gif) return;
     const double now = ClockNow();
+    if (recorder.frameWaiting && now - recorder.lastCapture < kMinInterval) return;
+    // Cleared first: what the driver could not fill is black, never the last frame.
+    std::memset(recorder.rgba, 0, std::size_t(WindowWidth()) * WindowHeight() * 4);
+    int w = 0, h = 0;
+    if (!ReadWindow(recorder.rgba, w, h) || w != recorder.width || h != recorder.height)
+        return;  // the waiting frame stays on screen until one can be taken
     if (recorder.frameWaiting) {
-        if (now - recorder.lastCapture < kMinInterval) return;
         const int delay = Centiseconds(now - recorder.start) - Centiseconds(recorder.lastCapture - recorder.start);
         if (!WriteWaitingFrame(delay)) return;
     } else {
         recorder.start = now;
     }
-    if (!ReadWindow(recorder.rgba)) return;
     Quantise();
     recorder.frameWaiting = true;
     recorder.lastCapture = now;
@@ -218,10 +251,13 @@ void StopGifRecording() {
     recorder.gif = nullptr;
     ReleaseBuffers();
     if (!ok) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished: %s", recorder.name,
-                 GifErrorString(error));
+        const char *outcome = Discard();
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished: %s%s", recorder.name,
+                 GifErrorString(error), outcome);
         return;
     }
+    close(recorder.pin);
+    recorder.pin = -1;
     TraceLog(LOG_INFO, "SYSTEM: Stopped GIF recording: %s (%i frames)", recorder.name, frames);
 }
 

@@ -52,7 +52,7 @@ struct Batch {
     GLuint vao = 0, vbo = 0, ebo = 0;
     DrawState wanted, pending;
     unsigned int target = kNoTarget;
-    int targetWidth = 0, targetHeight = 0;
+    int targetWidth = 0, targetHeight = 0, targetBottom = 0;
     float projection[16] = {};
 };
 
@@ -99,6 +99,7 @@ bool InitBatch() {
         i[0] = v; i[1] = v + 1; i[2] = v + 2;
         i[3] = v; i[4] = v + 2; i[5] = v + 3;
     }
+    ClearForeignGlErrors("vertex buffer creation");
     glGenVertexArrays(1, &batch.vao);
     glBindVertexArray(batch.vao);
     glGenBuffers(1, &batch.vbo);
@@ -119,8 +120,9 @@ bool InitBatch() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void *>(offsetof(Vertex, r)));
-    if (glGetError() != GL_NO_ERROR) {
-        TraceLog(LOG_WARNING, "GL: Could not create the vertex buffers");
+    const unsigned int error = TakeGlErrors();
+    if (error != GL_NO_ERROR) {
+        TraceLog(LOG_WARNING, "GL: Could not create the vertex buffers (%s)", GlErrorName(error));
         ShutdownBatch();
         return false;
     }
@@ -164,6 +166,7 @@ Vertex *PushQuad() {
 void FlushBatch() {
     if (batch.quads == 0) return;
     const DriverTime driver;
+    ClearForeignGlErrors("drawing");
     const DrawState &s = batch.pending;
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(Vertex) * 4 * batch.quads), batch.vertices);
     glUseProgram(s.program);
@@ -172,6 +175,8 @@ void FlushBatch() {
     glBindTexture(GL_TEXTURE_2D, s.texture);
     ApplyBlend(s.blend);
     glDrawElements(GL_TRIANGLES, GLsizei(6 * batch.quads), GL_UNSIGNED_INT, nullptr);
+    static bool warned = false;
+    GlStepSucceeded("Drawing", warned);
     ++frameDraws;
     ++totalDraws;
     batch.quads = 0;
@@ -179,16 +184,25 @@ void FlushBatch() {
 
 void BindTarget(unsigned int framebuffer, int width, int height) {
     if (!batch.vertices) return;
-    if (framebuffer == batch.target && width == batch.targetWidth && height == batch.targetHeight)
+    // GL counts the window's rows from the bottom: with a drawable of another
+    // height the viewport starts that much higher or lower, so that the
+    // scene's top row is the window's top row.
+    const int bottom = framebuffer == 0 ? DrawableHeight() - height : 0;
+    if (framebuffer == batch.target && width == batch.targetWidth && height == batch.targetHeight &&
+        bottom == batch.targetBottom)
         return;
     FlushBatch();
     const DriverTime driver;
+    ClearForeignGlErrors("a change of target");
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
+    glViewport(0, bottom, width, height);
+    static bool warned = false;
+    GlStepSucceeded("A change of target", warned);
     SetOrtho(width, height);
     batch.target = framebuffer;
     batch.targetWidth = width;
     batch.targetHeight = height;
+    batch.targetBottom = bottom;
 }
 
 unsigned int CurrentTarget() { return batch.target == kNoTarget ? 0 : batch.target; }

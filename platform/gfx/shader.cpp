@@ -5,7 +5,9 @@
 // vertex inputs vertexPosition (slot 0), vertexTexCoord (1), vertexColor (2),
 // the matrix uniform mvp (set by the batch at each draw), and in the fragment
 // stage fragTexCoord, fragColor, sampler2D texture0 (unit 0), vec4 colDiffuse
-// (set to white once at load) and the output finalColor. A custom fragment
+// (set to white once at load) and the output finalColor. A uniform of those
+// names declared with another type (a vec3 colDiffuse, say) is left unset
+// with a WARNING, and the program is used all the same. A custom fragment
 // shader written against those names works with the default vertex stage:
 //     Shader crt = LoadShader(nullptr, "gfx/crt.fs");
 //
@@ -139,17 +141,66 @@ GLuint LinkProgram(GLuint vertex, GLuint fragment, const char *what) {
     return 0;
 }
 
+// GLSL's name of a uniform type, for warnings.
+const char *GlslTypeName(GLenum type) {
+    switch (type) {
+    case GL_FLOAT: return "float";
+    case GL_FLOAT_VEC2: return "vec2";
+    case GL_FLOAT_VEC3: return "vec3";
+    case GL_FLOAT_VEC4: return "vec4";
+    case GL_INT: return "int";
+    case GL_INT_VEC2: return "ivec2";
+    case GL_INT_VEC3: return "ivec3";
+    case GL_INT_VEC4: return "ivec4";
+    case GL_UNSIGNED_INT: return "uint";
+    case GL_BOOL: return "bool";
+    case GL_FLOAT_MAT2: return "mat2";
+    case GL_FLOAT_MAT3: return "mat3";
+    case GL_FLOAT_MAT4: return "mat4";
+    case GL_SAMPLER_1D: return "sampler1D";
+    case GL_SAMPLER_2D: return "sampler2D";
+    case GL_SAMPLER_3D: return "sampler3D";
+    case GL_SAMPLER_CUBE: return "samplerCube";
+    case GL_SAMPLER_2D_RECT: return "sampler2DRect";
+    case GL_SAMPLER_2D_ARRAY: return "sampler2DArray";
+    case GL_INT_SAMPLER_2D: return "isampler2D";
+    case GL_UNSIGNED_INT_SAMPLER_2D: return "usampler2D";
+    default: return "of another type";
+    }
+}
+
+// Whether the active uniform `name`, found at `location`, is declared with
+// the type the library sets it as; if not, says so. Setting a value of
+// another type would raise GL_INVALID_OPERATION and set nothing.
+bool DeclaredAs(GLuint program, int location, const char *name, GLenum wanted, const char *origin) {
+    if (location < 0) return false;  // unused or absent: nothing to set
+    GLuint index = GL_INVALID_INDEX;
+    glGetUniformIndices(program, 1, &name, &index);
+    GLint type = 0;
+    if (index != GL_INVALID_INDEX) glGetActiveUniformsiv(program, 1, &index, GL_UNIFORM_TYPE, &type);
+    if (GLenum(type) == wanted) return true;
+    TraceLog(LOG_WARNING, "SHADER: [%s] Uniform %s is %s, not %s: left unset", origin, name,
+             GlslTypeName(GLenum(type)), GlslTypeName(wanted));
+    return false;
+}
+
 // The standard locations, and the fixed uniforms every program starts with.
-void PrepareProgram(GLuint program, int *locs) {
+// A uniform declared with a type other than the library's is left unset (mvp
+// too: the batch then never sets it), and the program is still used.
+void PrepareProgram(GLuint program, int *locs, const char *origin) {
     locs[SHADER_LOC_VERTEX_POSITION] = glGetAttribLocation(program, "vertexPosition");
     locs[SHADER_LOC_VERTEX_TEXCOORD01] = glGetAttribLocation(program, "vertexTexCoord");
     locs[SHADER_LOC_VERTEX_COLOR] = glGetAttribLocation(program, "vertexColor");
     locs[SHADER_LOC_MATRIX_MVP] = glGetUniformLocation(program, "mvp");
     locs[SHADER_LOC_COLOR_DIFFUSE] = glGetUniformLocation(program, "colDiffuse");
     locs[SHADER_LOC_MAP_DIFFUSE] = glGetUniformLocation(program, "texture0");
+    if (!DeclaredAs(program, locs[SHADER_LOC_MATRIX_MVP], "mvp", GL_FLOAT_MAT4, origin))
+        locs[SHADER_LOC_MATRIX_MVP] = -1;
     glUseProgram(program);
-    if (locs[SHADER_LOC_COLOR_DIFFUSE] >= 0) glUniform4f(locs[SHADER_LOC_COLOR_DIFFUSE], 1, 1, 1, 1);
-    if (locs[SHADER_LOC_MAP_DIFFUSE] >= 0) glUniform1i(locs[SHADER_LOC_MAP_DIFFUSE], 0);
+    if (DeclaredAs(program, locs[SHADER_LOC_COLOR_DIFFUSE], "colDiffuse", GL_FLOAT_VEC4, origin))
+        glUniform4f(locs[SHADER_LOC_COLOR_DIFFUSE], 1, 1, 1, 1);
+    if (DeclaredAs(program, locs[SHADER_LOC_MAP_DIFFUSE], "texture0", GL_SAMPLER_2D, origin))
+        glUniform1i(locs[SHADER_LOC_MAP_DIFFUSE], 0);
     glUseProgram(0);  // the batch selects the program at each draw
 }
 
@@ -175,11 +226,18 @@ GLuint BuildProgram(const char *vsSource, const char *vsOrigin, const char *fsSo
 }  // namespace
 
 bool InitDefaultShader() {
+    ClearForeignGlErrors("shader set-up");
     bool linkFailed = false;
     const GLuint program = BuildProgram(kDefaultVertexSource, "default vertex shader",
                                         kDefaultFragmentSource, "default fragment shader", &linkFailed);
     if (!program) return false;
-    PrepareProgram(program, defaultLocations);
+    PrepareProgram(program, defaultLocations, "default shader");
+    const unsigned int error = TakeGlErrors();
+    if (error != GL_NO_ERROR) {
+        TraceLog(LOG_WARNING, "SHADER: Default shader set-up failed (%s)", GlErrorName(error));
+        glDeleteProgram(program);
+        return false;
+    }
     defaultShader = Shader{program, defaultLocations};
     SetBatchShader(program, defaultLocations[SHADER_LOC_MATRIX_MVP]);
     TraceLog(LOG_INFO, "SHADER: [ID %u] Default shader loaded successfully", program);
@@ -224,6 +282,7 @@ extern "C" Shader LoadShader(const char *vsFileName, const char *fsFileName) {
         }
     }
 
+    ClearForeignGlErrors("shader set-up");
     bool linkFailed = false;
     const GLuint program =
         BuildProgram(vsText ? vsText : kDefaultVertexSource, vsFileName ? vsFileName : "default vertex shader",
@@ -232,6 +291,7 @@ extern "C" Shader LoadShader(const char *vsFileName, const char *fsFileName) {
     std::free(vsText);
     std::free(fsText);
     if (!program) {
+        TakeGlErrors();  // a failed build is told by its log, not left for the next step
         if (linkFailed) {
             TraceLog(LOG_WARNING, "SHADER: Using the default shader instead");
             return defaultShader;
@@ -246,7 +306,13 @@ extern "C" Shader LoadShader(const char *vsFileName, const char *fsFileName) {
         TraceLog(LOG_WARNING, "SHADER: Out of memory (using the default shader)");
         return defaultShader;
     }
-    PrepareProgram(program, locs);
+    char origin[512];
+    if (vsFileName && fsFileName) std::snprintf(origin, sizeof origin, "%s + %s", vsFileName, fsFileName);
+    else std::snprintf(origin, sizeof origin, "%s", fsFileName ? fsFileName : vsFileName);
+    PrepareProgram(program, locs, origin);
+    const unsigned int error = TakeGlErrors();
+    if (error != GL_NO_ERROR)  // not expected once the types are checked; the program still links
+        TraceLog(LOG_WARNING, "SHADER: [%s] Setting up the program raised %s", origin, GlErrorName(error));
     TraceLog(LOG_INFO, "SHADER: [ID %u] Program shader loaded successfully", program);
     return Shader{program, locs};
 }
@@ -258,8 +324,13 @@ extern "C" void UnloadShader(Shader shader) {
             FlushBatch();
             SetBatchShader(defaultShader.id, DefaultMvpLocation());
         }
+        ClearForeignGlErrors("shader unload");
         glDeleteProgram(shader.id);
-        TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", shader.id);
+        const unsigned int error = TakeGlErrors();
+        if (error != GL_NO_ERROR)
+            TraceLog(LOG_WARNING, "SHADER: [ID %u] Unload failed (%s)", shader.id, GlErrorName(error));
+        else
+            TraceLog(LOG_INFO, "SHADER: [ID %u] Unloaded shader program data from VRAM (GPU)", shader.id);
     }
     std::free(shader.locs);
 }

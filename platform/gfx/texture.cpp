@@ -55,7 +55,10 @@ bool UploadFormatOf(int pixelFormat, UploadFormat &out) {
     }
 }
 
-GLuint CreateTexture(int width, int height, const UploadFormat &f, const void *pixels) {
+// A new texture, or 0 with GL's reason in `error`.
+GLuint CreateTexture(int width, int height, const UploadFormat &f, const void *pixels,
+                     unsigned int &error) {
+    ClearForeignGlErrors("texture creation");
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -70,7 +73,8 @@ GLuint CreateTexture(int width, int height, const UploadFormat &f, const void *p
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (glGetError() != GL_NO_ERROR) {
+    error = TakeGlErrors();
+    if (error != GL_NO_ERROR) {
         glDeleteTextures(1, &id);
         return 0;
     }
@@ -83,8 +87,12 @@ bool InitDefaultTexture() {
     static const unsigned char kWhite[4] = {255, 255, 255, 255};
     UploadFormat f{};
     UploadFormatOf(PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, f);
-    defaultTexture = CreateTexture(1, 1, f, kWhite);
-    if (!defaultTexture) return false;
+    unsigned int error = GL_NO_ERROR;
+    defaultTexture = CreateTexture(1, 1, f, kWhite, error);
+    if (!defaultTexture) {
+        TraceLog(LOG_WARNING, "TEXTURE: GL could not create the default texture (%s)", GlErrorName(error));
+        return false;
+    }
     SetBatchTexture(defaultTexture);
     TraceLog(LOG_INFO, "TEXTURE: [ID %u] Default texture loaded successfully (1x1 white)", defaultTexture);
     return true;
@@ -117,9 +125,11 @@ extern "C" Texture2D LoadTextureFromImage(Image image) {
         TraceLog(LOG_WARNING, "TEXTURE: No window: %ix%i texture not created", image.width, image.height);
         return texture;
     }
-    texture.id = CreateTexture(image.width, image.height, f, image.data);
+    unsigned int error = GL_NO_ERROR;
+    texture.id = CreateTexture(image.width, image.height, f, image.data, error);
     if (!texture.id) {
-        TraceLog(LOG_WARNING, "TEXTURE: GL could not create a %ix%i texture", image.width, image.height);
+        TraceLog(LOG_WARNING, "TEXTURE: GL could not create a %ix%i texture (%s)", image.width,
+                 image.height, GlErrorName(error));
         return texture;
     }
     texture.width = image.width;
@@ -151,7 +161,13 @@ extern "C" void UnloadTexture(Texture2D texture) {
         SetBatchTexture(DefaultTexture());
     }
     const GLuint id = texture.id;
+    ClearForeignGlErrors("texture unload");
     glDeleteTextures(1, &id);
+    const unsigned int error = TakeGlErrors();
+    if (error != GL_NO_ERROR) {
+        TraceLog(LOG_WARNING, "TEXTURE: [ID %u] Unload failed (%s)", texture.id, GlErrorName(error));
+        return;
+    }
     TraceLog(LOG_INFO, "TEXTURE: [ID %u] Unloaded texture data from VRAM (GPU)", texture.id);
 }
 
@@ -167,7 +183,9 @@ extern "C" RenderTexture2D LoadRenderTexture(int width, int height) {
     }
     UploadFormat f{};
     UploadFormatOf(PIXELFORMAT_UNCOMPRESSED_R8G8B8A8, f);
-    const GLuint colour = CreateTexture(width, height, f, nullptr);
+    ClearForeignGlErrors("render texture creation");
+    unsigned int error = GL_NO_ERROR;
+    const GLuint colour = CreateTexture(width, height, f, nullptr, error);
     GLuint depth = 0, framebuffer = 0;
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
@@ -179,12 +197,14 @@ extern "C" RenderTexture2D LoadRenderTexture(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget());
-    if (!colour || status != GL_FRAMEBUFFER_COMPLETE) {
-        TraceLog(LOG_WARNING, "FBO: %ix%i render texture is incomplete (status 0x%x)", width, height,
-                 unsigned(status));
+    if (colour) error = TakeGlErrors();
+    if (!colour || status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+        TraceLog(LOG_WARNING, "FBO: %ix%i render texture is incomplete (status 0x%x, %s)", width,
+                 height, unsigned(status), GlErrorName(error));
         glDeleteFramebuffers(1, &framebuffer);
         glDeleteRenderbuffers(1, &depth);
         if (colour) glDeleteTextures(1, &colour);
+        TakeGlErrors();  // the failure is told; nothing of it is left for the next step
         return target;
     }
     target.id = framebuffer;
@@ -203,9 +223,15 @@ extern "C" void UnloadRenderTexture(RenderTexture2D target) {
         SetBatchTexture(DefaultTexture());
     }
     const GLuint framebuffer = target.id, colour = target.texture.id, depth = target.depth.id;
+    ClearForeignGlErrors("render texture unload");
     glDeleteFramebuffers(1, &framebuffer);
     if (colour) glDeleteTextures(1, &colour);
     if (depth) glDeleteRenderbuffers(1, &depth);
+    const unsigned int error = TakeGlErrors();
+    if (error != GL_NO_ERROR) {
+        TraceLog(LOG_WARNING, "FBO: [ID %u] Unload failed (%s)", target.id, GlErrorName(error));
+        return;
+    }
     TraceLog(LOG_INFO, "FBO: [ID %u] Unloaded render texture and its colour and depth buffers", target.id);
 }
 

@@ -3,16 +3,27 @@
 //
 // InitWindow brings up, in order: the window, the context, vsync if asked
 // for, the batch, the default white texture, the default shader, and the
-// window's viewport and projection. If any of it cannot be had (no display, no
-// GL 3.3) it logs a WARNING with the reason and leaves the library "not
-// ready": every other call then does nothing, loads of GPU resources return
-// id 0, and WindowShouldClose() says true so the program's loop ends at once.
+// window's viewport and projection. If any of it cannot be had (no video
+// driver that can show a window, no GL 3.3) it logs an ERROR with the reason
+// and leaves the library "not ready": every other call then does nothing,
+// loads of GPU resources return id 0, and WindowShouldClose() says true so
+// the program's loop ends at once; the process then ends with exit status 1
+// (exit_status.cpp).
 //
 // EndDrawing does the work of a frame in a fixed order: draw what is
 // pending, run the captures (F12 / Ctrl+F12 seen at the end of the previous
 // frame) on the frame just drawn, swap, measure the frame time (so the swap
 // and the vsync wait are part of it), then poll events for the next frame.
 // The library never clears anything by itself.
+//
+// The window is not resizable, but a window manager or another X client can
+// still change its size. The scene is a fixed picture, so the window is put
+// back to its size as soon as the change is seen (SDL's "resized" event, sent
+// only for changes made from outside). Until then, or for good where the
+// window system refuses, the drawable (the GL framebuffer the window shows)
+// differs from the scene: the viewport keeps the scene's top-left at the
+// window's top-left, and captures read only the part of the drawable that
+// the scene covers.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 
@@ -32,6 +43,8 @@ struct WindowState {
     bool inFrame = false;
     int width = 0;
     int height = 0;
+    int drawableWidth = 0;   // the GL framebuffer the window shows, in pixels
+    int drawableHeight = 0;
     unsigned int flags = 0;
     unsigned long long framesDone = 0;
 };
@@ -60,11 +73,7 @@ void TearDown() {
 }
 
 bool OpenWindow(int width, int height, const char *title) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        TraceLog(LOG_WARNING, "DISPLAY: No display available (%s): running without a window",
-                 SDL_GetError());
-        return false;
-    }
+    if (!StartVideo()) return false;  // it says why
     state.videoUp = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -76,18 +85,18 @@ bool OpenWindow(int width, int height, const char *title) {
                                     SDL_WINDOWPOS_CENTERED, width, height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!state.window) {
-        TraceLog(LOG_WARNING, "DISPLAY: Could not create a %ix%i window (%s): running without a window",
+        TraceLog(LOG_ERROR, "DISPLAY: Could not create a %ix%i window (%s): running without a window",
                  width, height, SDL_GetError());
         return false;
     }
     state.context = SDL_GL_CreateContext(state.window);
     if (!state.context) {
-        TraceLog(LOG_WARNING, "GL: No OpenGL 3.3 core context (%s): running without a window",
+        TraceLog(LOG_ERROR, "GL: No OpenGL 3.3 core context (%s): running without a window",
                  SDL_GetError());
         return false;
     }
     if (SDL_GL_MakeCurrent(state.window, state.context) != 0 || epoxy_gl_version() < 33) {
-        TraceLog(LOG_WARNING, "GL: The context offers OpenGL %i.%i, 3.3 is needed: running without a window",
+        TraceLog(LOG_ERROR, "GL: The context offers OpenGL %i.%i, 3.3 is needed: running without a window",
                  epoxy_gl_version() / 10, epoxy_gl_version() % 10);
         return false;
     }
@@ -118,6 +127,38 @@ void SetSwapInterval() {
         TraceLog(LOG_INFO, "DISPLAY: Vsync %s", vsync ? "on" : "off");
 }
 
+// Takes in the drawable's size; if it changed while the window is the
+// target, the viewport follows at once.
+void RefreshDrawableSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(state.window, &w, &h);
+    if (w == state.drawableWidth && h == state.drawableHeight) return;
+    state.drawableWidth = w;
+    state.drawableHeight = h;
+    if (CurrentTarget() == 0) BindTarget(0, state.width, state.height);
+}
+
+void OnWindowEvent(const SDL_WindowEvent &event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        state.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT_RESIZED:  // from outside: put it back
+        if (event.data1 != state.width || event.data2 != state.height) {
+            TraceLog(LOG_INFO, "DISPLAY: Window resized from outside to %ix%i: put back to %ix%i",
+                     event.data1, event.data2, state.width, state.height);
+            SDL_SetWindowSize(state.window, state.width, state.height);
+        }
+        RefreshDrawableSize();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        RefreshDrawableSize();
+        break;
+    default:
+        break;
+    }
+}
+
 void PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -126,7 +167,7 @@ void PollEvents() {
             state.closeRequested = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) state.closeRequested = true;
+            OnWindowEvent(event.window);
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
@@ -151,6 +192,8 @@ bool WindowReady() { return state.ready; }
 bool InFrame() { return state.ready && state.inFrame; }
 int WindowWidth() { return state.width; }
 int WindowHeight() { return state.height; }
+int DrawableWidth() { return state.drawableWidth; }
+int DrawableHeight() { return state.drawableHeight; }
 
 }  // namespace gfx
 }  // namespace platform
@@ -165,16 +208,19 @@ extern "C" void InitWindow(int width, int height, const char *title) {
         return;
     }
     if (width <= 0 || height <= 0) {
-        TraceLog(LOG_WARNING, "DISPLAY: Window size %ix%i is not usable: running without a window",
+        TraceLog(LOG_ERROR, "DISPLAY: Window size %ix%i is not usable: running without a window",
                  width, height);
+        SetWindowFailed(true);
         return;
     }
     state.width = width;
     state.height = height;
+    state.drawableWidth = state.drawableHeight = 0;
     state.closeRequested = false;
     state.inFrame = false;
     if (!OpenWindow(width, height, title)) {
         TearDown();
+        SetWindowFailed(true);
         return;
     }
     LogDisplay();
@@ -182,18 +228,21 @@ extern "C" void InitWindow(int width, int height, const char *title) {
 
     state.ready = true;  // the GPU set-up below checks it
     if (!InitBatch() || !InitDefaultTexture() || !InitDefaultShader()) {
-        TraceLog(LOG_WARNING, "GL: Could not set up drawing: running without a window");
+        TraceLog(LOG_ERROR, "GL: Could not set up drawing: running without a window");
         ShutdownDefaultShader();
         ShutdownDefaultTexture();
         ShutdownBatch();
         TearDown();
+        SetWindowFailed(true);
         return;
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);  // flipped and rotated quads face either way
     glEnable(GL_BLEND);
+    RefreshDrawableSize();
     BindTarget(0, width, height);
     StartClock();
+    SetWindowFailed(false);
     TraceLog(LOG_INFO, "DISPLAY: Ready: %ix%i, origin top-left, y down", width, height);
 }
 
@@ -208,6 +257,7 @@ extern "C" int GetScreenHeight(void) { return state.height; }
 extern "C" void BeginDrawing(void) {
     if (!state.ready) return;
     state.inFrame = true;
+    RefreshDrawableSize();  // a size set since the last event poll
     MarkFrameBegin();
 }
 

@@ -42,7 +42,10 @@
 //             texture.cpp (textures, the default white texture, render
 //             textures), shader.cpp (default shader, LoadShader, shader mode),
 //             capture.cpp (pixel reads, F12 screenshots), gif_recorder.cpp
-//             (Ctrl+F12 GIF recordings); gfx_internal.h between them.
+//             (Ctrl+F12 GIF recordings), gl_errors.cpp (each GL step clears
+//             and takes its own errors), video_driver.cpp (which SDL video
+//             driver opens the window), exit_status.cpp (exit status 1 after
+//             an InitWindow that opened no window); gfx_internal.h between them.
 //             platform_gfx_fakeclock is the same built with the test clock.
 //   audio/    platform_audio: audio_device.cpp (SDL output device, the mixer
 //             on the audio thread, master volume), audio_stream.cpp (each
@@ -201,6 +204,8 @@ enum KeyboardKey {
 // ------------------------------------------------------------ window and time
 
 void SetConfigFlags(unsigned int flags);      // before InitWindow
+// With no window (no video driver that shows one, no OpenGL 3.3): an ERROR,
+// every other call does nothing, and the process ends with exit status 1.
 void InitWindow(int width, int height, const char *title);
 bool WindowShouldClose(void);                 // close button or Esc seen
 void CloseWindow(void);                       // logs "Window closed successfully" last

@@ -36,10 +36,21 @@ double GetDriverCpuSeconds(void);
 // as its close button would. Weak: the demo itself defines none.
 bool PlatformOnFrameEnd(unsigned long long frame) __attribute__((weak));
 
+// A hook that a test may define to act on a capture file (screenshotNNN.png,
+// screenrecNNN.gif) as another user of the folder could: called with the
+// file's name just after the library created it, before anything is
+// written (CAPTURE_FILE_CREATED), and after a failed write, just before the
+// library checks whether the name still is its file and removes it
+// (CAPTURE_FILE_REMOVING). Weak: the demo itself defines none.
+enum CaptureFileMoment { CAPTURE_FILE_CREATED = 0, CAPTURE_FILE_REMOVING = 1 };
+void PlatformOnCaptureFile(const char *fileName, int moment) __attribute__((weak));
+
 // The window's pixels as RGBA, top row first; rgba holds width * height * 4
 // bytes. Only between BeginDrawing and EndDrawing: flushes pending drawing
 // and reads the frame being drawn. False outside a frame (after the swap the
-// shown frame can no longer be read back) or without a window.
+// shown frame can no longer be read back) or without a window. While the
+// window is resized from outside only the part of the picture it shows is
+// read; the rest of `rgba` is left as it was.
 bool ReadScreenPixels(unsigned char *rgba);
 
 // The colour texture of a render texture as RGBA, rows as GL stores them:

@@ -6,6 +6,9 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -103,17 +106,39 @@ bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t why
     return true;
 }
 
-bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int height,
-                   int channels, char *why, std::size_t whySize) {
+namespace {
+
+// libpng's output to a descriptor: every byte written, or the write's errno
+// kept for the message and the encoding abandoned.
+struct DescriptorSink {
+    int fd;
+    int error;
+};
+
+void WriteToDescriptor(png_structp png, png_bytep data, png_size_t length) {
+    auto *sink = static_cast<DescriptorSink *>(png_get_io_ptr(png));
+    while (length > 0) {
+        const ssize_t n = write(sink->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            sink->error = n < 0 ? errno : EIO;
+            png_error(png, std::strerror(sink->error));
+        }
+        data += n;
+        length -= std::size_t(n);
+    }
+}
+
+void FlushNothing(png_structp) {}  // nothing is buffered on our side
+
+}  // namespace
+
+bool EncodePngToDescriptor(int fd, const unsigned char *pixels, int width, int height,
+                           int channels, char *why, std::size_t whySize) {
     static const int kColorTypes[5] = {0, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA,
                                        PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
     if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4) {
         SetWhy(why, whySize, "nothing to write");
-        return false;
-    }
-    FILE *file = std::fopen(path, "wb");
-    if (!file) {
-        SetWhy(why, whySize, std::strerror(errno));
         return false;
     }
     ErrorSink sink{};
@@ -121,17 +146,16 @@ bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         SetWhy(why, whySize, "out of memory");
         return false;
     }
+    DescriptorSink output{fd, 0};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
         SetWhy(why, whySize, sink.message[0] ? sink.message : "write failed");
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &output, WriteToDescriptor, FlushNothing);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, kColorTypes[channels],
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -139,11 +163,26 @@ bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int
     for (int y = 0; y < height; ++y) png_write_row(png, pixels + y * rowBytes);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(file) != 0) {
+    return true;
+}
+
+bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int height,
+                   int channels, char *why, std::size_t whySize) {
+    if (!pixels || width <= 0 || height <= 0 || channels < 1 || channels > 4) {
+        SetWhy(why, whySize, "nothing to write");
+        return false;
+    }
+    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
         SetWhy(why, whySize, std::strerror(errno));
         return false;
     }
-    return true;
+    bool ok = EncodePngToDescriptor(fd, pixels, width, height, channels, why, whySize);
+    if (close(fd) != 0 && ok) {
+        SetWhy(why, whySize, std::strerror(errno));
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace platform

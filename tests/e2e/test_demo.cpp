@@ -1,6 +1,6 @@
 // The real program under a virtual display: its window, a screenshot of
-// what it draws, a clean exit on Esc with the shut-down in order, and a run
-// with each asset missing.
+// what it draws, a clean exit on Esc with the shut-down in order, a run
+// with each asset missing, and one with no display at all.
 #include "demo_process.h"
 #include "files.h"
 #include "log_lines.h"
@@ -106,6 +106,30 @@ TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     };
     const double gaps = (brightness(400, 436) + brightness(800, 836)) / 2.0;
     for (int left : {40, 440, 840}) EXPECT_GT(brightness(left, left + 356), gaps + 20.0) << left;
+}
+
+// With nothing to show a window on, the program must not run unseen: it
+// says why, shuts down as usual and ends with exit status 1 within seconds.
+TEST(Demo, WithoutADisplaySaysSoShutsDownAndFails) {
+    DemoRun run("no-display");
+    run.SetWrapper({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
+                    "SDL_VIDEODRIVER"});
+    EXPECT_FALSE(run.Start(20.0)) << "a window appeared\n" << run.LogHead();
+    ASSERT_TRUE(run.WaitExit(10.0)) << "still running without a window\n" << run.LogHead();
+    EXPECT_EQ(run.ExitStatus(), 1);
+
+    const std::vector<std::string> lines = run.LogLines();
+    ASSERT_FALSE(lines.empty());
+    const int error = FindLine(lines, "ERROR: DISPLAY: No video driver can show a window (x11: DISPLAY is not set");
+    ASSERT_GE(error, 0) << run.LogHead();
+    EXPECT_NE(lines[error].find("set DISPLAY, or name a driver in SDL_VIDEODRIVER"), std::string::npos)
+        << lines[error];
+    // The exit handler ran its shut-down: the music, loaded without a
+    // window, is unloaded; nothing was on the GPU and no window was opened.
+    EXPECT_GT(FindLine(lines, "INFO: STREAM: Unloaded audio stream data from RAM", error), error) << run.LogHead();
+    EXPECT_LT(FindLine(lines, "Unloaded texture data"), 0);
+    EXPECT_LT(FindLine(lines, "Window closed"), 0);
+    EXPECT_EQ(lines.back(), "INFO: SYSTEM: Ending with exit status 1: InitWindow could not open a window");
 }
 
 struct MissingAsset {

@@ -31,16 +31,24 @@ bool AllocatedByUs(const std::string &record) {
     return false;
 }
 
-// memcheck over about 20 seconds of running: no invalid access anywhere, and
-// no definite leak allocated by our own code.
+// memcheck over about 20 seconds of running, with the window resized from
+// outside and a screenshot taken: no invalid access anywhere, no
+// uninitialised byte reaching our PNG writer, and no definite leak allocated
+// by our own code.
 TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
     DemoRun run("valgrind");
     const std::string report = run.Folder() + ".valgrind";
     run.SetWrapper({"valgrind", "--tool=memcheck", "--leak-check=full",
                     "--show-leak-kinds=definite", "--num-callers=30", "--fullpath-after=",
+                    "--suppressions=" ZEK_SOURCE_DIR "/tests/e2e/valgrind.supp",
                     "--log-file=" + report});
     ASSERT_TRUE(run.Start(240.0)) << run.LogHead();
-    run.Sleep(20.0);
+    run.Sleep(8.0);
+    run.Shell("xdotool search --onlyvisible --name '^- ZEK 2024 OUTRO -$' windowsize 700 400");
+    run.Sleep(4.0);
+    ASSERT_TRUE(run.Key("F12"));
+    for (int i = 0; i < 1200 && ReadFile(run.Path("screenshot000.png")).empty(); ++i) run.Sleep(0.1);
+    run.Sleep(8.0);
     ASSERT_TRUE(run.Running()) << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(240.0));
@@ -61,9 +69,14 @@ TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
         }
         EXPECT_FALSE(record.find("definitely lost") != std::string::npos && AllocatedByUs(record))
             << record;
+        EXPECT_FALSE(record.find("uninitialised") != std::string::npos &&
+                     record.find("platform::EncodePng") != std::string::npos)
+            << record;
         record.clear();
     }
     ExpectShutdownInOrder(run.LogLines(), true, true);
+    EXPECT_FALSE(Grep(run.LogLines(), "[screenshot000.png] Screenshot taken successfully").empty())
+        << run.LogHead();
 }
 #endif
 

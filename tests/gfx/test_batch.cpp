@@ -207,6 +207,8 @@ TEST_F(SharedWindow, HugeRunFitsOrIsSplitButAlwaysDrawnInFull) {
     BeginDrawing();
     EndDrawing();  // what earlier tests drew outside a frame counts in that one
     for (const auto &run : runs) {
+        BeginDrawing();
+        EndDrawing();  // what earlier tests drew outside a frame counts in that one
         BeginTextureMode(canvas());
         ClearBackground(BLACK);
         for (int i = 0; i < run.quads - 1; ++i) DrawRectangle(0, 0, 1, 1, WHITE);

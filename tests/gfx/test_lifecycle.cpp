@@ -3,7 +3,8 @@
 // frame, then end-to-end between EndDrawing calls), the three ways a window
 // is asked to close, CloseWindow finishing a recording and logging its line
 // last, and a program without a display or without OpenGL 3.3, where every
-// call must be safe and the loop must end at once.
+// call must be safe, the loop must end at once and the exit status is 1; and
+// a video driver named by the user, used as named.
 #include "files.h"
 #include "gfx_test_support.h"
 #include "log_capture.h"
@@ -12,6 +13,9 @@
 
 #include <SDL.h>
 #include <gif_lib.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -176,29 +180,50 @@ TEST_F(OwnWindow, CloseWindowFinishesTheRecordingAndLogsItsLineLast) {
 }
 
 // Runs in a child process (the environment differs): no window could be
-// had, so every call must be harmless. Failures are reported on stderr and
-// in the exit code.
+// had, so every call must be harmless, the program's own exit handler must
+// run as usual and the process must still end with status 1. Failed checks
+// are reported on stderr and end the child at once with status 2, past every
+// exit handler; otherwise it ends as a program returning 0 from main does.
 struct NoWindowCase {
     const char *name;
     bool needsDisplay;
     std::function<void()> environment;
-    const char *warningTag;
+    const char *error;  // the start of the ERROR line
 };
 
 // Parameterised tests print their case by name.
 void PrintTo(const NoWindowCase &c, std::ostream *os) { *os << c.name; }
 
 const NoWindowCase kNoWindowCases[] = {
-    {"no_display", false,
+    {"no_video_driver", false,
+     [] {
+         // Nothing to show a window on: with none of these SDL would fall
+         // back on drivers that show nothing.
+         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
+             unsetenv(name);
+     },
+     "ERROR: DISPLAY: No video driver can show a window (x11: DISPLAY is not set; wayland: "
+     "WAYLAND_DISPLAY is not set"},
+    {"empty_driver_name", false,
+     [] {
+         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+         setenv("SDL_VIDEODRIVER", "", 1);  // names none: SDL alone would take any
+     },
+     "ERROR: DISPLAY: No video driver can show a window (x11: DISPLAY is not set; wayland: "
+     "WAYLAND_DISPLAY is not set"},
+    {"named_driver_without_display", false,
      [] {
          setenv("DISPLAY", ":4321", 1);  // nothing listens there
          setenv("SDL_VIDEODRIVER", "x11", 1);
      },
-     "WARNING: DISPLAY:"},
-    {"no_gl_3_3", true, [] { setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1); }, "WARNING: GL:"},
+     "ERROR: DISPLAY: Video driver x11, named in SDL_VIDEODRIVER, did not start (cannot reach DISPLAY :4321)"},
+    // No 3.3 core context, or one that offers less: either is said under GL.
+    {"no_gl_3_3", true, [] { setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1); }, "ERROR: GL: "},
 };
 
-int RunWithoutWindow(const NoWindowCase &c) {
+void SceneExitHandler() { std::fprintf(stderr, "the program's exit handler ran\n"); }
+
+void RunWithoutWindow(const NoWindowCase &c) {
     int failures = 0;
     auto check = [&failures](bool ok, const char *what) {
         if (!ok) {
@@ -217,6 +242,7 @@ int RunWithoutWindow(const NoWindowCase &c) {
 
     LogCapture log;
     InitWindow(64, 48, "no window");
+    std::atexit(SceneExitHandler);  // as the scene registers its own after start-up
     const bool ready = IsWindowReady();
     const bool shouldClose = WindowShouldClose();
     const Texture2D texture = LoadTexture("white.png");
@@ -253,28 +279,72 @@ int RunWithoutWindow(const NoWindowCase &c) {
     check(!read, "no pixels to read");
     check(!FileExists("shot.png"), "no screenshot");
     check(GetFrameDrawCalls() == 0 && GetTotalDrawCalls() == 0, "nothing drawn");
-    bool warned = false, closedLine = false;
+    int errors = 0;
+    bool named = false, closedLine = false;
     for (const std::string &l : lines) {
-        warned = warned || l.rfind(c.warningTag, 0) == 0;
+        errors += l.rfind("ERROR: ", 0) == 0;
+        named = named || l.rfind(c.error, 0) == 0;
         closedLine = closedLine || l.find("Window closed") != std::string::npos;
     }
-    check(warned, c.warningTag);
+    check(errors == 1, "one ERROR line");
+    check(named, c.error);
     check(!closedLine, "no window was opened, so none is closed");
-    return failures;
+    if (failures) {
+        for (const std::string &l : lines) std::fprintf(stderr, "%s\n", l.c_str());
+        std::fflush(stderr);
+        _exit(2);
+    }
+    // From here on the log shares stderr, so the order of the last lines shows.
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    std::exit(0);  // what returning 0 from main does
 }
 
 class NoWindow : public ::testing::TestWithParam<NoWindowCase> {};
 
-TEST_P(NoWindow, EveryCallIsSafeAndTheLoopEnds) {
+TEST_P(NoWindow, EveryCallIsSafeTheLoopEndsAndTheExitStatusIsOne) {
     const NoWindowCase c = GetParam();
     if (c.needsDisplay && !HaveDisplay()) GTEST_SKIP() << "DISPLAY is not set";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(RunWithoutWindow(c)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(RunWithoutWindow(c), ::testing::ExitedWithCode(1),
+                "the program's exit handler ran\nINFO: SYSTEM: Ending with exit status 1: InitWindow "
+                "could not open a window\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, NoWindow, ::testing::ValuesIn(kNoWindowCases),
                          [](const ::testing::TestParamInfo<NoWindowCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// A driver named in SDL_VIDEODRIVER is used as named, even one that shows
+// nothing; whether GL then works there or not, the child does what the log
+// says: a window made ready ends with status 0, an ERROR ends with status 1.
+void RunOnOffscreenDriver() {
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) unsetenv(name);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    SetTraceLogLevel(LOG_INFO);
+    InitWindow(64, 48, "offscreen");
+    if (IsWindowReady()) {
+        BeginDrawing();
+        ClearBackground(WHITE);
+        EndDrawing();
+        CloseWindow();
+    }
+    std::fprintf(stderr, "main returns\n");
+    std::exit(0);
+}
+
+TEST(NamedDriver, IsUsedAsNamed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunOnOffscreenDriver(),
+                [](int status) {
+                    return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+                },
+                "(\\(video driver offscreen\\).*INFO: DISPLAY: Ready: 64x48.*INFO: Window closed "
+                "successfully\nmain returns\n$)|(ERROR: GL: .*main returns\nINFO: SYSTEM: Ending with exit "
+                "status 1: InitWindow could not open a window\n$)");
+}
 
 }  // namespace

@@ -19,9 +19,17 @@ struct DecodedPng {
 // failure returns false and puts a short reason into `why`.
 bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize);
 
-// Writes 8-bit pixels with 1 to 4 channels. Returns false with a reason.
+// Writes 8-bit pixels with 1 to 4 channels to the file `path` (created or
+// truncated). Returns false with a reason.
 bool EncodePngFile(const char *path, const unsigned char *pixels, int width, int height,
                    int channels, char *why, std::size_t whySize);
+
+// The same, to a descriptor that is already open for writing (a file created
+// exclusively, say, so that nothing is reopened by name); it stays open. A
+// failed write gives the system's reason ("File too large", "No space left
+// on device").
+bool EncodePngToDescriptor(int fd, const unsigned char *pixels, int width, int height,
+                           int channels, char *why, std::size_t whySize);
 
 }  // namespace platform
 
