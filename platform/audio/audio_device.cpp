@@ -1,20 +1,15 @@
-// The audio output device and the mixer that feeds it.
+// The output device and the mixer that feeds it (platform.h, audio, says
+// what they do).
 //
-// InitAudioDevice opens SDL's default output in our mixing format (44.1 kHz,
-// stereo, 32-bit float, 1024-frame buffer) and lets SDL convert for the
-// hardware if it wants something else, so the rest of the library only ever
-// produces one format. SDL then calls Mix on its own audio thread every
-// buffer; Mix sums every playing stream, each scaled by its own volume and by
-// the master volume, and clips the sum.
-//
-// Without a usable output (no sound card, a headless CI machine, a bogus
-// SDL_AUDIODRIVER) InitAudioDevice logs a warning and the device simply stays
-// closed: streams still load, start, refill and unload, nothing consumes them,
-// and the program runs on in silence.
+// The device is opened in the mixer's own format with no changes allowed, so
+// SDL converts for the hardware when it must and the rest of the library only
+// ever produces one format. SDL calls Mix on its own audio thread for every
+// device buffer.
 //
 // The mixer lock is a mutex of ours rather than SDL's device lock because it
 // must exist, and guard the same data, whether or not a device ever opened.
-// The audio thread holds it only while it copies samples out of the streams.
+// The audio thread holds it only while it copies samples out of the streams;
+// the clipping comes after.
 #include "audio_internal.h"
 #include "platform_stats.h"
 

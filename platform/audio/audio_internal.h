@@ -79,6 +79,14 @@ void DetachStream(AudioBuffer *buffer);
 int MixStream(AudioBuffer *buffer, float *out, int frames, float masterVolume);
 
 // ---- stream ring (main thread)
+// An AudioBuffer holds kRingBuffers slots of kSlotFrames frames, already in
+// the mixer's format. The main thread fills free slots in ring order
+// (FreeSlot, write the samples, PublishSlot); the mixer plays full slots in
+// the same order and frees each one as soon as it has played it through. An
+// underrun, where the mixer reaches a slot that is not full yet, leaves the
+// rest of its output silent. A slot may carry the end of a track (`last`,
+// with fewer valid frames): once the mixer has played it the stream stops
+// by itself.
 AudioBuffer *CreateStream();               // attached, stopped, volume 1
 void DestroyStream(AudioBuffer *buffer);   // detaches first, then frees
 void ResetStream(AudioBuffer *buffer);     // stopped, every slot free
@@ -90,11 +98,14 @@ bool IsStreamPlaying(AudioBuffer *buffer);
 void SetStreamVolume(AudioBuffer *buffer, float volume);
 
 // ---- rate and channel conversion (main thread)
-// Mono or stereo at any rate in, mixer frames out. The position in the source
-// is kept as an exact fraction, so however the input is cut into pieces the
-// output is the same signal: no drift, and nothing lost or doubled at a seam
-// (a loop point is just more input). Equal rates pass samples through; other
-// rates go through a windowed-sinc filter, band-limited to the lower rate.
+// Mono or stereo at any rate in, mixer frames out: Push source frames as they
+// are decoded, Pull as many mixer frames as are wanted (fewer when more input
+// is needed, or once the tail is out), Finish at the end to let the filter's
+// tail out. Mono is spread to both channels at the same level. However the
+// input is cut into pieces the output is the same signal: no drift, and
+// nothing lost or doubled at a seam (a loop point is just more input). Equal
+// rates pass samples through; other rates are band-limited to the lower rate,
+// and a steady level stays the same.
 class Resampler {
 public:
     bool Init(int sourceRate, int sourceChannels);  // false if unsupported
@@ -119,6 +130,13 @@ private:
 };
 
 // ---- MP3 decoder (main thread)
+// OpenMp3 opens the file and works out the track's length (gapless: the
+// encoder's delay and padding that a LAME/Info tag records are cut), but
+// decodes nothing; ReadMp3 decodes just enough to hand back the frames asked
+// for, through a Resampler. Looping, the sample after the last one is the
+// first one, the filter's state carried across. A file whose parts differ in
+// rate or channel count (files joined byte for byte) plays each part at its
+// own pitch and length.
 struct Mp3Decoder;
 struct Mp3Info {  // of the file's first part, where the format changes part-way
     unsigned int sampleRate;

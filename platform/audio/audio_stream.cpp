@@ -1,18 +1,11 @@
-// The buffer ring a stream keeps for the mixer.
+// The buffer ring a stream keeps for the mixer (audio_internal.h says how it
+// is filled and played, and how the two threads share it).
 //
-// An AudioBuffer holds kRingBuffers slots of kSlotFrames frames, already in
-// the mixer's format. The main thread fills slots in ring order (FreeSlot,
-// write the samples, PublishSlot); the audio thread plays full slots in the
-// same order (MixStream) and marks each one free again the moment it has
-// played it through, so UpdateMusicStream knows exactly what to refill.
-//
-// Slot samples are written without the lock: a free slot is never read by
-// the mixer, and publishing it (setting `full`) happens under the lock after
-// the writes. An underrun, where the mixer reaches a slot that is not full
-// yet, leaves the rest of its output silent; it never replays old samples.
-//
-// A slot may carry the end of a track (`last`, with fewer valid frames):
-// once the mixer has played it the stream stops by itself.
+// The mixer frees a slot the moment it has played it through, so
+// UpdateMusicStream knows exactly what to refill, and an underrun finds no
+// full slot: it plays silence, never old samples again. The end of a track
+// travels in its last slot, so the stream stops on the audio thread exactly
+// where the track ends, with nothing asked of the main thread.
 #include "audio_internal.h"
 
 #include <new>

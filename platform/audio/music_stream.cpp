@@ -1,19 +1,11 @@
-// Music streams: an MP3 decoder feeding a stream's buffer ring.
-//
-//     Music music = LoadMusicStream("sfx/music.mp3");  // opens, decodes nothing
-//     SetMusicVolume(music, 0.5f);
-//     PlayMusicStream(music);                           // pre-fills the whole ring
-//     while (running) UpdateMusicStream(music);         // once per frame: refills
-//     UnloadMusicStream(music);                         // may be playing
+// The Music calls: an MP3 decoder feeding a stream's buffer ring (platform.h,
+// audio, says what they promise).
 //
 // Music is passed by value, so everything that changes lives behind its two
 // pointers: the stream's AudioBuffer (shared with the mixer) and the decoder
-// (main thread only). `looping` is read from the caller's copy at each call.
-//
-// A file that cannot be played gives an all-zero Music after a warning; every
-// call below accepts it and does nothing (unloading still logs its line), so
-// a missing track never stops the program. None of this needs an open device:
-// without one, nothing plays the ring, so nothing is refilled either.
+// (main thread only). That is why copies share one stream, and why `looping`
+// can only be read from the copy each call is given. Nothing here waits for
+// the device: without one nothing plays the ring, so nothing is refilled.
 #include "audio_internal.h"
 
 namespace {

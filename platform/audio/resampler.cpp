@@ -1,8 +1,5 @@
-// Rate and channel conversion from a decoder's format to the mixer's.
-//
-// The decoder pushes source frames as it decodes them and pulls as many
-// mixer frames as it needs; the resampler keeps just the input still under
-// its filter. Mono is spread to both channels at the same level.
+// Rate and channel conversion (audio_internal.h says how it is used and what
+// it guarantees); here is how the guarantees are kept.
 //
 // Output frame j sits at source time j * step / phases, with step / phases
 // the reduced ratio of the two rates (320 / 441 for 32 kHz), tracked as an
@@ -14,8 +11,9 @@
 // Between different rates each output frame is a 64-tap windowed sinc
 // (Blackman) of the source, one precomputed row per fractional position,
 // with its cut-off just under the lower rate's Nyquist frequency so that
-// upsampling leaves no images and downsampling no aliases. Every row sums to
-// one: a steady level stays exactly the same.
+// upsampling leaves no images and downsampling no aliases. Every row is
+// scaled to sum to one, which keeps a steady level. Only the input still
+// under the filter is kept.
 #include "audio_internal.h"
 
 #include <cmath>

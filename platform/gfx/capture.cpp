@@ -1,28 +1,19 @@
-// Captures: reading pixels back, F12 screenshots, TakeScreenshot, and the
-// capture step that EndDrawing runs on the frame it has just drawn.
+// Pixel reads, screenshots and the capture step of EndDrawing (platform.h,
+// captures, says what they hold).
 //
-// The keys are seen by the event poll at the end of one EndDrawing and acted
-// on in the next, after its pending drawing is flushed and before the swap,
-// so the capture holds exactly the frame that is about to be shown. F12 saves
-// screenshot000.png, screenshot001.png, ... in the working directory, taking
-// the first number whose file does not exist: the file is created with
-// O_EXCL, so an existing file is never overwritten, not even one that appears
-// between the check and the write, and a link planted under the name is not
-// followed. The PNG is written through the descriptor that created the file,
-// never by reopening the name, which another user of the folder could have
-// swapped meanwhile; a file whose write fails is removed only if its name
-// still refers to the file we created. Ctrl+F12 starts or stops a GIF recording
-// (gif_recorder.cpp). A capture that cannot be written logs a WARNING and the
-// program carries on.
+// After the swap the back buffer's contents are undefined, and the front
+// buffer cannot be read back on every system, so pixels are read only while
+// a frame is being drawn. That is why a key seen by one EndDrawing's event
+// poll is served by the next one, after its flush and before its swap, and
+// why TakeScreenshot outside a frame is kept for that step.
 //
-// After the swap the back buffer's contents are undefined (and the front
-// buffer cannot be read back on every system), so pixels can only be read
-// while a frame is being drawn. TakeScreenshot inside a frame saves what has
-// been drawn so far; outside a frame it is kept for the capture step of the
-// next EndDrawing and saves that finished frame. A capture holds what the
-// window shows: while the window is resized from outside (window.cpp) that
-// is the scene's top-left part that fits the drawable, never pixels the
-// scene did not draw.
+// The working directory may be shared with other users. A numbered file is
+// created with O_EXCL, so an existing file is never overwritten, not even one
+// that appears between the check and the write, and a link planted under the
+// name is not followed. The PNG is written through the descriptor that
+// created the file, never by reopening the name, which could have been
+// swapped meanwhile. After a failed write the file is removed only if the
+// name still refers to the file we created (RemoveCreatedFile).
 #include "gfx_internal.h"
 #include "platform_stats.h"
 #include "png_io.h"

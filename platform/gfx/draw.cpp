@@ -1,11 +1,8 @@
-// Immediate-mode drawing: clearing, rectangles, rings and discs, textured
-// quads, and the blend modes they are drawn with.
-//
-// Every shape becomes quads in the batch (gl_batch.cpp); shapes use the
-// default 1x1 white texture, so a frame mixing rectangles and discs is one
-// draw call. Coordinates are pixels of the current target, origin top-left,
-// y down; angles are degrees with 0 along +x, so positive angles turn
-// clockwise on screen.
+// Clears, shapes, textured quads and blend modes (platform.h, drawing, says
+// what each one draws). Every shape becomes quads in the batch under the
+// default 1x1 white texture rather than a program of its own, so shapes and
+// sprites share one shader and a run of shapes never changes the batch's
+// state.
 #include "gfx_internal.h"
 
 #include <epoxy/gl.h>

@@ -1,16 +1,18 @@
-// A program that asked for a window and got none has failed, even though
-// its loop ends at once and its exit handler shuts down as usual. The scene
-// tests no result, so the library makes the failure visible in the exit
-// status itself: the failed InitWindow registers an exit handler of its own.
-// Exit handlers run in reverse order of registration, so this one runs after
-// every handler the program registered later (the scene's shut-down among
-// them); it flushes the output and ends the process with status 1.
+// Why a failed InitWindow ends the process with exit status 1, and how
+// (platform.h, InitWindow, says what a program sees).
 //
-// Ending with _exit skips what would have run after it: exit handlers and
-// static destructors registered before that InitWindow, the ELF destructors
-// of the program and its libraries, and tools that hook the exit the same way
-// (a sanitizer's leak check, coverage counters). All C streams are flushed
-// first. A later InitWindow that opens its window cancels the failure.
+// A program that asked for a window and got none has failed, even though its
+// loop ends at once and its exit handler shuts down as usual. The scene tests
+// no result, so the library makes the failure visible in the exit status
+// itself: the failed InitWindow registers an exit handler of its own. Exit
+// handlers run in reverse order of registration, so this one runs after every
+// handler the program registered later (the scene's shut-down among them).
+//
+// A handler cannot change the status exit() was given, and calling exit()
+// again from one is undefined, so it ends the process with _exit(1) after
+// flushing every C stream. That skips whatever would have run after it;
+// platform.h lists what. It is registered once and acts only while the
+// failure stands, which is how a later InitWindow that succeeds cancels it.
 #include "gfx_internal.h"
 
 #include <unistd.h>

@@ -1,17 +1,11 @@
-// Time: GetTime (seconds since InitWindow, on the monotonic clock) and the
-// frame time that GetFrameTime reports.
+// The clock behind GetTime and GetFrameTime (platform.h says what they
+// report). It is steady_clock, so a change of the system's wall clock never
+// shows up as a frame. Frame ends are stamped by EndDrawing after the swap,
+// which is what puts the swap and the vsync wait into the frame that waited.
 //
-// A frame lasts from the end of one EndDrawing to the end of the next, both
-// taken after the buffer swap so that the swap and any vsync wait count; the
-// very first frame is measured from its BeginDrawing. Until a frame has
-// finished the frame time is 0.
-//
-// The test build (PLATFORM_FAKE_CLOCK, target platform_gfx_fakeclock) can
-// inject hitches: with PLATFORM_FAKE_SPIKE_EVERY=N and
-// PLATFORM_FAKE_SPIKE_FACTOR=F in the environment, every Nth measured frame
-// time becomes F sixtieths of a second, so a program can be shown a frame
-// factor of F without having to stall a real machine. The shipped library
-// has no such code.
+// The test clock (platform_stats.h) exists only where PLATFORM_FAKE_CLOCK is
+// defined, for platform_gfx_fakeclock: the shipped library has no such code.
+// It replaces measured frame times alone, never the clock itself.
 #include "gfx_internal.h"
 
 #include <chrono>

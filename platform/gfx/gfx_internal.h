@@ -2,9 +2,9 @@
 // (platform.h maps them).
 //
 // Everything here lives in platform::gfx and is only called on the thread
-// that opened the window. Every entry point checks WindowReady() first, so
-// that a program without a display (or without OpenGL 3.3) runs on, does
-// nothing, and then ends with exit status 1.
+// that opened the window. Every API entry point checks WindowReady() first:
+// without a window the library runs on and does nothing (platform.h,
+// InitWindow).
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 
@@ -58,8 +58,8 @@ struct Vertex {
 
 bool InitBatch();            // allocates the buffers once
 void ShutdownBatch();
-// The state the next vertices are drawn with. Setting it is free: the batch
-// flushes only when a vertex arrives under a state other than the pending one.
+// The state the next vertices are drawn with. Setting it draws nothing: the
+// batch flushes when a quad arrives under a state other than the pending one.
 void SetBatchTexture(unsigned int texture);
 void SetBatchBlend(int mode);
 void SetBatchShader(unsigned int program, int mvpLocation);

@@ -1,19 +1,16 @@
-// GIF recordings of the window (Ctrl+F12 starts one, Ctrl+F12 again or
-// CloseWindow ends it), written with giflib.
+// GIF recordings, written with giflib (platform.h, captures, says what a
+// recording holds).
 //
 // Frames go to the file as they come, so a long recording costs disk, not
 // memory: the recorder holds one RGBA read-back buffer and the palette
-// indices of the one frame waiting for its display time. A frame is taken
-// when at least 40 ms have passed since the last one (25 per second looks
-// smooth and keeps files sane); each frame is written once the next is taken,
-// with the time between the two as its delay, in centiseconds counted from
-// the start so that rounding never drifts. The palette is a fixed 6x7x6
-// colour cube with a 4x4 ordered dither: no per-frame colour analysis.
+// indices of the one frame waiting for its display time. Each frame is
+// written once the next is taken, with the time between the two as its
+// delay, in centiseconds counted from the start so that rounding never
+// drifts. 25 frames a second looks smooth and keeps files sane. The palette
+// is fixed, with an ordered dither, so no frame needs colour analysis.
 //
-// A recording has the size the window showed when it started. While the
-// window shows another size (resized from outside, see window.cpp) no frame
-// is taken: the frame before stays on screen longer, and no frame holds
-// pixels that were not drawn.
+// A frame the window shows at another size than the recording's is skipped
+// rather than cut or padded: no frame holds pixels that were not drawn.
 //
 // The file is created exclusively (see CreateNextFreeFile) and written only
 // through the descriptor that created it. A recording that cannot be written

@@ -1,20 +1,17 @@
-// The vertex batch: every shape and sprite of a frame goes into one vertex
-// buffer, drawn with as few GL draw calls as the state changes allow.
+// Why the vertex batch is built this way (platform.h, drawing, says what it
+// costs the caller).
 //
-// The batch keeps two states: the one the caller wants now (texture, blend
-// mode, shader) and the one the vertices already in the buffer were made
-// under. Asking for a state is free; only when a quad arrives under a state
-// other than the pending one are the pending vertices drawn first. So a change
-// to the same value, or a change and its undoing with nothing drawn in
-// between (an additive section that draws nothing), costs no draw call. A
-// change of target (window / render texture), ClearBackground, a pixel read
-// and the end of a frame draw what is pending, as does a full buffer.
+// It keeps two states: the one the caller wants now and the one the vertices
+// already in the buffer were made under, compared only when a quad arrives.
+// That is what makes a change to the same value, or a change and its undoing
+// with nothing drawn in between (an additive section that draws nothing),
+// cost no draw call.
 //
-// Quads are stored as 4 vertices and drawn as indexed triangles (0 1 2, 0 2 3)
-// from an index buffer made once; a triangle is a quad whose last corner
-// repeats the third. All memory is allocated in InitBatch: drawing allocates
-// nothing. Draw calls are counted per frame (from the end of one EndDrawing to
-// the end of the next) and in total, for platform_stats.h.
+// Everything is a quad of 4 vertices, drawn as indexed triangles (0 1 2,
+// 0 2 3) from an index buffer made once; a triangle is a quad whose last
+// corner repeats the third. So one primitive type and one buffer serve every
+// shape, and a run of mixed shapes is a single draw. All memory is allocated
+// in InitBatch, so drawing allocates nothing.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 

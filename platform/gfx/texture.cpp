@@ -1,24 +1,15 @@
-// Textures on the GPU: loading from PNG files or images, the default 1x1
-// white texture that shapes are drawn with, and render textures (a frame
-// buffer with an RGBA8 colour texture and a depth buffer) with texture mode.
+// Textures, the default white texture and render textures on the GPU
+// (platform.h, textures and shaders, says how they sample and what a failed
+// load gives).
 //
-// Images keep their file's channel layout, so uploads do too: grey is stored
-// as one channel and grey+alpha as two, with texture swizzles making them read
-// as (g, g, g, 1) and (g, g, g, a) in any shader.
+// Uploads keep the image's channel layout: grey is stored as one channel and
+// grey+alpha as two, nothing is converted on the way, and texture swizzles
+// make them read as (g, g, g, 1) and (g, g, g, a) in any shader.
 //
-// Every texture, loaded, default or the colour texture of a render texture,
-// samples nearest-neighbour both ways and repeats on both axes, as the API we
-// mirror does: a sprite drawn at any size shows its texels' own colours, and
-// a source rectangle reaching past an edge reads the texture again from the
-// other side. There are no mipmaps: level 0 is the only level, so the
-// texture is complete with nothing more uploaded. A shader that wants a
-// smoother look filters in its own code.
-//
-// Texture mode draws into a render texture with the same top-left, y-down
-// coordinates as the window. Like any GL framebuffer the texture then holds
-// the top of the picture at t = 1, so it is shown upright by drawing it with a
-// negative source height:
-//     DrawTextureRec(rt.texture, Rectangle{0, 0, w, -h}, Vector2{0, 0}, WHITE);
+// Nearest-neighbour and repeat, both ways, are what the API we mirror does.
+// Level 0 is the only level (base and max level 0), so a texture is complete
+// with nothing more uploaded; a texture waiting for mipmaps it never gets
+// would sample as black.
 #include "gfx_internal.h"
 
 #include <epoxy/gl.h>

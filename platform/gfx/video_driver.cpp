@@ -1,12 +1,12 @@
-// Which SDL video driver the window is opened with.
+// Why the library picks the video driver rather than leaving it to SDL
+// (platform.h, InitWindow, says which one is used).
 //
 // With no display to reach SDL falls back on drivers that put nothing on any
 // screen ("offscreen", then "dummy"): the program would run unseen until
-// killed. So only drivers that can show a window (x11, wayland, KMSDRM, ...)
-// are tried, in SDL's order, unless the user names one in SDL_VIDEODRIVER,
-// which is then used as named (offscreen included). When none starts, the
-// ERROR says what each one lacked, as far as can be told: SDL itself only
-// says "not available".
+// killed. So those are skipped unless the user names one in SDL_VIDEODRIVER.
+// SDL itself only says "not available" for a driver that did not start, so
+// the ERROR adds what can be told from here: the variable the driver needs,
+// unset or naming a display that cannot be reached.
 #include "gfx_internal.h"
 
 #include <SDL.h>

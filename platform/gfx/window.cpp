@@ -1,29 +1,25 @@
-// The window: SDL video, one fixed-size window, an OpenGL 3.3 core context
-// (entry points through libepoxy), the frame and the events.
+// The window and the frame; platform.h (window and time) says what they
+// promise.
 //
-// InitWindow brings up, in order: the window, the context, vsync if asked
-// for, the batch, the default white texture, the default shader, and the
-// window's viewport and projection. If any of it cannot be had (no video
-// driver that can show a window, no GL 3.3) it logs an ERROR with the reason
-// and leaves the library "not ready": every other call then does nothing,
-// loads of GPU resources return id 0, and WindowShouldClose() says true so
-// the program's loop ends at once; the process then ends with exit status 1
-// (exit_status.cpp).
+// A failed InitWindow undoes whatever part of it succeeded and leaves the
+// library "not ready" instead of ending the program: every call then stays
+// harmless, and the failure shows in the exit status (exit_status.cpp says
+// why). `ready` is set before the GPU set-up because that set-up goes through
+// calls that check it.
 //
-// EndDrawing does the work of a frame in a fixed order: draw what is
-// pending, run the captures (F12 / Ctrl+F12 seen at the end of the previous
-// frame) on the frame just drawn, swap, measure the frame time (so the swap
-// and the vsync wait are part of it), then poll events for the next frame.
-// The library never clears anything by itself.
+// EndDrawing's order comes from GL and from the clock: the captures can only
+// read the frame before the swap (capture.cpp says why), so they run between
+// the flush and the swap; the frame time is taken after the swap so that the
+// swap and the vsync wait are part of it; events come last, so that what
+// they ask for acts on the next frame.
 //
-// The window is not resizable, but a window manager or another X client can
-// still change its size. The scene is a fixed picture, so the window is put
-// back to its size as soon as the change is seen (SDL's "resized" event, sent
-// only for changes made from outside). Until then, or for good where the
-// window system refuses, the drawable (the GL framebuffer the window shows)
-// differs from the scene: the viewport keeps the scene's top-left at the
-// window's top-left, and captures read only the part of the drawable that
-// the scene covers.
+// The scene is a fixed picture, so a size changed from outside is undone, not
+// followed. SDL sends its "resized" event only for changes made from outside,
+// which makes it the cue to put the window back; "size changed", sent for
+// every change, only takes in the drawable's new size (the GL framebuffer the
+// window shows). While the two sizes differ the viewport keeps the scene's
+// top-left at the window's top-left, and captures read only the part of the
+// drawable that the scene covers.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 

@@ -18,15 +18,20 @@
 //         DrawTexturePro(t, src, dst, origin, degrees, tint);
 //         EndDrawing();                         // flush, swap, time, events
 //     }
+//     UnloadTexture(t);
 //     CloseWindow();
 //
-// Drawing is batched: shapes and sprites go into one vertex buffer that is sent
-// to GL only when the texture, blend mode, shader or target changes, or when
-// the buffer is full. Loads never throw and are never fatal: a failure is
-// logged ("WARNING: ...") and an empty value comes back, which every other call
-// accepts (unloading it does nothing).
-//
-// Log lines go to standard output as "LEVEL: TAG: message".
+// What holds for every call:
+//   - One thread: the library is called from the program's main thread, the
+//     one that opens the window. Audio is mixed on a thread of SDL's, which
+//     nothing here exposes.
+//   - Loads never throw and are never fatal: a failure is logged
+//     ("WARNING: ...") and an empty value comes back (id 0, data NULL, an
+//     all-zero Music), which every other call accepts; unloading it does
+//     nothing.
+//   - Without a window (see InitWindow) every window, drawing and GPU call
+//     does nothing; images, audio and logging work all the same.
+// Each section below opens with what its calls promise.
 //
 // The platform's files, by folder (and the target each one makes):
 //   include/  platform_api (headers only): this file, and platform_stats.h
@@ -202,24 +207,127 @@ enum KeyboardKey {
 #define BLANK  PLATFORM_COLOR(0, 0, 0, 0)
 
 // ------------------------------------------------------------ window and time
+//
+// InitWindow opens one window of the given size with an OpenGL 3.3 core
+// context, vsync if FLAG_VSYNC_HINT was set, and everything drawing needs.
+// Its video driver is the first, in SDL's order, that starts among those that
+// can show a window (x11, wayland, KMSDRM, ...), never one that shows nothing
+// (offscreen, dummy), unless SDL_VIDEODRIVER names a driver: that one is used
+// as named. A second InitWindow while the window is open is ignored with a
+// WARNING.
+//
+// When no window can be had (no driver that shows one, no OpenGL 3.3, a size
+// that is not positive), InitWindow logs an ERROR with the reason (for each
+// driver tried, what it lacked, as far as can be told) and the library stays
+// not ready: IsWindowReady() is false, WindowShouldClose() is true so the
+// program's loop ends at once, drawing calls do nothing and GPU loads return
+// id 0. The process then ends with exit status 1, whatever main returns. The
+// exit handlers registered after that InitWindow (the program's shut-down,
+// say) run first; what would run after them does not: handlers and static
+// destructors registered before it, the destructors of the program and its
+// libraries, tools that hook the exit the same way (a sanitizer's leak check,
+// coverage counters). C streams are flushed first. A later InitWindow that
+// opens its window cancels this.
+//
+// EndDrawing finishes a frame in a fixed order: it draws what is pending,
+// runs the captures asked for (see captures) on the frame just drawn, swaps,
+// takes the frame time, then polls events for the next frame: the close
+// button and Esc (WindowShouldClose), F12 and Ctrl+F12. The library never
+// clears anything by itself.
+//
+// The window is not resizable, but a window manager or another X client can
+// still change its size; it is put back as soon as the change is seen. Until
+// then, or for good where the window system refuses, the scene keeps its size
+// (GetScreenWidth/Height say what InitWindow was given) and its top-left
+// stays at the window's top-left.
+//
+// GetTime counts seconds since InitWindow on a monotonic clock. GetFrameTime
+// is the last whole frame, from the end of one EndDrawing to the end of the
+// next, both taken after the swap, so the swap and any vsync wait are part of
+// it; the very first frame counts from its BeginDrawing. It is 0 until a
+// frame has finished.
 
 void SetConfigFlags(unsigned int flags);      // before InitWindow
-// With no window (no video driver that shows one, no OpenGL 3.3): an ERROR,
-// every other call does nothing, and the process ends with exit status 1.
 void InitWindow(int width, int height, const char *title);
 bool WindowShouldClose(void);                 // close button or Esc seen
-void CloseWindow(void);                       // logs "Window closed successfully" last
+void CloseWindow(void);                       // ends a GIF recording; logs "Window closed successfully" last
 bool IsWindowReady(void);
 int GetScreenWidth(void);
 int GetScreenHeight(void);
-float GetFrameTime(void);                     // seconds of the last whole frame; 0 before
-double GetTime(void);                         // seconds since InitWindow
-void TakeScreenshot(const char *fileName);    // PNG of the frame being drawn (between frames: the next one)
+float GetFrameTime(void);
+double GetTime(void);
+
+// ------------------------------------------------------------------- captures
+//
+// F12 saves the frame as screenshot000.png, screenshot001.png, ... and
+// Ctrl+F12 starts or stops a GIF recording, screenrec000.gif, ... (CloseWindow
+// stops one too), in the working directory. A key is acted on at the next
+// EndDrawing, after its drawing and before its swap, so a capture holds
+// exactly the frame about to be shown. A numbered capture takes the first
+// number, 000 to 999, with no file under it: an existing file is never
+// overwritten, not even one that appears meanwhile, and a link planted under
+// the name is not followed. A capture that cannot be written logs a WARNING
+// and the program carries on; its unfinished file is removed, unless the name
+// has meanwhile become someone else's file, which is left alone.
+//
+// A recording takes a frame once at least 40 ms have passed since the last
+// (at most 25 a second), shows each frame for as long as it was on screen,
+// loops for ever and uses a fixed palette (a 6x7x6 colour cube, 4x4 ordered
+// dither). It keeps the size the window showed when it started: while the
+// window shows another size no frame is taken, and the last one stays on
+// screen longer.
+//
+// TakeScreenshot writes an opaque PNG under the given name, replacing that
+// file: inside a frame, of what has been drawn so far; outside one, of the
+// next frame, at its EndDrawing. While the window is resized from outside,
+// every capture holds the part of the scene the window shows, never pixels
+// the scene did not draw.
+
+void TakeScreenshot(const char *fileName);
 
 // ------------------------------------------------------------------- drawing
+//
+// Coordinates are pixels of the current target (the window, or a render
+// texture in texture mode), origin top-left, y down. Angles are degrees with
+// 0 along +x, so positive angles turn clockwise on screen.
+//
+// Drawing is batched: shapes and sprites go into one vertex buffer that is
+// sent to GL when something is drawn under another texture, blend mode or
+// shader than what is pending, and at a change of target, ClearBackground, a
+// pixel read (platform_stats.h), the end of a frame or a full buffer. Setting
+// a mode costs nothing by itself: a mode set and undone with nothing drawn in
+// between costs no draw call. Shapes are drawn with a 1x1 white texture, so
+// rectangles and rings mixed are one draw call. Drawing allocates nothing. A
+// GL step that fails logs a WARNING the first time, not every frame.
+//
+// DrawRing fills the band between the two radii (inner 0: a disc, or a pie
+// slice) from startAngle to endAngle, either pair in either order; a sweep or
+// an outer radius that is not above 0 (or NaN) draws nothing. Fewer segments
+// than one per 90 degrees of sweep ask for a count chosen here: enough that
+// no chord strays more than half a pixel from the circle, and at least that
+// minimum. Never more than 4096.
+//
+// DrawTexturePro draws the `source` texels (a negative width or height flips
+// them) into `dest`, turned by `rotation` degrees about `origin`, a point
+// relative to dest's top-left that lands on (dest.x, dest.y). DrawTextureRec
+// draws the source at its own size with its top-left at `position`. A texture
+// with id 0 draws nothing.
+//
+// BeginBlendMode takes BLEND_ALPHA (the default) or BLEND_ADDITIVE; any other
+// value is alpha. Shader mode draws with the shader's program until
+// EndShaderMode; a shader with id 0 (a failed load) draws with the default
+// one, with a WARNING once per failed load, not every frame.
+//
+// Texture mode draws into a render texture with the same top-left, y-down
+// coordinates as the window; a render texture with id 0 is no target, and
+// drawing stays where it was. Like any GL framebuffer the texture then holds
+// the top of the picture at t = 1, so it is shown upright by drawing it with
+// a negative source height:
+//     BeginTextureMode(rt); ... EndTextureMode();
+//     DrawTextureRec(rt.texture, Rectangle{0, 0, w, -h}, Vector2{0, 0}, WHITE);
 
 void BeginDrawing(void);
-void EndDrawing(void);                        // flush, F12/Ctrl+F12, swap, timing, events
+void EndDrawing(void);
 void ClearBackground(Color color);            // colour and depth of the current target
 void BeginTextureMode(RenderTexture2D target);
 void EndTextureMode(void);
@@ -237,11 +345,43 @@ void DrawTextureRec(Texture2D texture, Rectangle source, Vector2 position, Color
 void DrawTexturePro(Texture2D texture, Rectangle source, Rectangle dest,
                     Vector2 origin, float rotation, Color tint);
 
-// ------------------------------------------------------------------- resources
+// --------------------------------------------------------------------- images
+//
+// CPU-side pixels; no window needed. LoadImage reads a PNG and keeps the
+// file's channel layout (grey, grey+alpha, RGB or RGBA: the PixelFormat), so
+// a file without alpha reads as opaque everywhere. Palette images come as RGB
+// (RGBA with a transparency chunk), 16-bit samples as 8-bit. GetImageColor
+// reads one pixel as RGBA, grey as (g, g, g, 255) or (g, g, g, a); outside
+// the image, or from an empty one, it logs a WARNING and gives {0, 0, 0, 0}.
 
 Image LoadImage(const char *fileName);        // PNG
 void UnloadImage(Image image);
 Color GetImageColor(Image image, int x, int y);
+
+// ------------------------------------------------------- textures and shaders
+//
+// Textures keep their image's channel layout too, and any shader reads grey
+// as (g, g, g, 1) and grey+alpha as (g, g, g, a). Every texture, the colour
+// texture of a render texture included, samples nearest-neighbour and repeats
+// on both axes: a sprite drawn at any size shows its texels' own colours, and
+// a source rectangle reaching past an edge reads the texture again from the
+// other side. There is one level, no mipmaps; a shader that wants a smoother
+// look filters in its own code. A render texture is an RGBA8 colour texture
+// with a depth buffer. Unloading what pending drawing still uses draws that
+// first; unloading the render texture being drawn into returns drawing to the
+// window. The default texture and the default shader cannot be unloaded.
+//
+// Every shader program has the same inputs, so a custom stage is written
+// against these names: vertex inputs vertexPosition, vertexTexCoord and
+// vertexColor, the uniform mat4 mvp (set at each draw); in the fragment stage
+// fragTexCoord, fragColor, sampler2D texture0 (unit 0), vec4 colDiffuse
+// (white) and the output finalColor. A NULL file name takes the default
+// stage, which a custom fragment stage works with:
+//     Shader crt = LoadShader(NULL, "gfx/crt.fs");
+// A uniform of those names declared with another type (a vec3 colDiffuse,
+// say) is left unset with a WARNING, and the program is used all the same. A
+// file that cannot be read, or a program that does not link, gives the
+// default shader back; a stage that does not compile gives {0, NULL}.
 
 Texture2D LoadTexture(const char *fileName);
 Texture2D LoadTextureFromImage(Image image);
@@ -253,6 +393,34 @@ Shader LoadShader(const char *vsFileName, const char *fsFileName);  // NULL = de
 void UnloadShader(Shader shader);
 
 // ----------------------------------------------------------------------- audio
+//
+// InitAudioDevice opens SDL's default output at 44.1 kHz, stereo, 32-bit
+// float (SDL converts for the hardware). A thread of SDL's then mixes every
+// playing stream, each scaled by its own volume and the master volume, and
+// clips the sum to -1..1. Volumes below 0 (and NaN) count as 0; there is no
+// upper limit but the clipping. Without a usable output (no sound card, a
+// headless machine, a bogus SDL_AUDIODRIVER) it logs a WARNING and the device
+// stays closed: music still loads, plays, refills and unloads, in silence.
+// CloseAudioDevice returns once the audio thread has stopped; streams stay
+// loaded.
+//
+//     Music music = LoadMusicStream("sfx/music.mp3");  // opens, decodes nothing
+//     SetMusicVolume(music, 0.5f);
+//     PlayMusicStream(music);                           // from the start
+//     while (running) UpdateMusicStream(music);         // once per frame: refills
+//     UnloadMusicStream(music);                         // may be playing
+//
+// A Music is a handle: its copies share one stream and one decoder, and
+// `looping` (true after a load) is read from the copy each call is given. Any
+// sample rate, mono or stereo, is converted to the mixer's; a looping track
+// restarts seamlessly at its end (an MP3 with a LAME/Info tag has its encoder
+// delay and padding cut), and one that does not loop stops by itself.
+// PlayMusicStream decodes a whole ring of about 370 ms, so sound starts on the
+// next device callback; UpdateMusicStream refills what has been played and
+// must come again within that time, or the sound drops out (silence, never
+// old samples). A file that cannot be played gives an all-zero Music after a
+// WARNING; every call accepts it and does nothing (UnloadMusicStream still
+// logs its line).
 
 void InitAudioDevice(void);
 void CloseAudioDevice(void);
@@ -268,6 +436,12 @@ void UpdateMusicStream(Music music);          // refill played buffers (main thr
 void SetMusicVolume(Music music, float volume);
 
 // ------------------------------------------------------------------- logging
+//
+// TraceLog writes one line to standard output, "LEVEL: TAG: message" (the
+// tag is part of the text, as in every line the library logs), and flushes
+// it at once, so the output of a killed or crashed process is complete up to
+// its end. Levels below SetTraceLogLevel's are dropped; LOG_FATAL is logged
+// like any other level and does not end the program.
 
 void TraceLog(int logLevel, const char *text, ...)
 #if defined(__GNUC__)

@@ -11,6 +11,14 @@
 //     ... draw ...
 //     ReadScreenPixels(rgba);                     // flushes, reads what is drawn so far
 //     EndDrawing();
+//
+// The test clock: a test that links platform_gfx_fakeclock (platform_gfx
+// built with PLATFORM_FAKE_CLOCK; the demo never links it) can inject
+// hitches. With PLATFORM_FAKE_SPIKE_EVERY=N and PLATFORM_FAKE_SPIKE_FACTOR=F
+// in the environment at InitWindow (N and F above 0), every Nth measured
+// frame time becomes F sixtieths of a second, so a program is shown a frame
+// factor of F without stalling a real machine. Only GetFrameTime is faked;
+// GetTime keeps the real clock. InitWindow logs a line when it is on.
 #ifndef PLATFORM_STATS_H
 #define PLATFORM_STATS_H
 
