@@ -4,18 +4,26 @@
 // every drawing, mode, load and audio call is appended to `Recorded()` with its
 // exact arguments, and nothing touches a display, a sound card or a file.
 // GetImageColor, Fade and TraceLog stay the real platform_core ones, so the
-// scene reads real pixels from the images a test builds.
+// scene reads real pixels from the images a test builds. platform_record
+// brings platform_core after itself; a test that names platform_core too must
+// name it after platform_record (CMakeLists.txt here says why).
 //
 //     ResetRecording();
 //     SetRecordedScreenWidth(1224);
 //     DrawSceneFrame();
 //     for (const RecordedCall &c : Recorded()) ...
 //
-// Calls that return a resource return a fixed fake (texture id 7, shader id 3,
-// render texture id 5 with a 1224 x 672 colour texture of id 6) unless a test
-// sets other values through the setters below. LoadImage returns an empty
-// image, as a failed load would, and UnloadImage frees nothing: the images
-// the scene reads are the tests' own.
+// Calls that return a resource return fixed fakes: texture id 7 (64 x 64
+// from LoadTexture, the image's size from LoadTextureFromImage), shader id 3
+// with no location table, render texture id 5 whose colour texture, id 6,
+// has the size asked for. LoadImage returns an empty image and
+// LoadMusicStream an all-zero Music, as failed loads would; UnloadImage frees
+// nothing: the images the scene reads are the tests' own. GetFrameTime and
+// WindowShouldClose are recorded and answer from the settings below. Not
+// recorded: LoadTextureFromImage, StopMusicStream, TakeScreenshot (which
+// does nothing) and the queries: the window is ready, GetScreenWidth follows
+// its setter, the height is 672, GetTime is 0, no music is playing and no
+// audio device is ready.
 #ifndef PLATFORM_RECORD_H
 #define PLATFORM_RECORD_H
 
@@ -44,7 +52,7 @@ struct RecordedCall {
     const void *data = nullptr;  // UnloadImage: the image's pixels
     std::string text;          // file names and titles
 };
-// Float layouts:
+// Argument layouts:
 //   DrawRing:        f = cx, cy, inner, outer, startAngle, endAngle
 //   DrawTextureRec:  f = src x, y, w, h, pos x, y
 //   DrawTexturePro:  f = src x, y, w, h, dst x, y, w, h, origin x, y, rotation
