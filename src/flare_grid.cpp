@@ -1,5 +1,12 @@
-// Building and asking the flare pre-filter grid (see flare_grid.h for why
-// the answers equal the exhaustive scan's).
+// Building and asking the flare pre-filter grid, and why its answers are the
+// exhaustive scan's.
+//
+// Each slot goes into every cell that its open 28 x 28 box (plus a pixel of
+// slack) touches, so a point only has to be tested against the slots listed
+// in its own cell, and the test is still CheckPointsNear. The cell bounds of
+// a slot come from the same monotone function as the cell of a point, so a
+// point that is near a slot always lands in one of that slot's cells. NaN
+// slots are left out, since they are near nothing.
 //
 // Build is a counting sort: count the cells each slot touches, turn the counts
 // into start offsets, then drop each slot into its cells. Per frame that is

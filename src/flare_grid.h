@@ -1,20 +1,15 @@
 // An exact pre-filter for the flare test: "is this point near any logo disc?"
-// (star_update.h says why the update uses it).
+// (star_update.cpp says why the update uses it).
 //
-// The slots are bucketed once per frame into a 64 x 64 grid of 32-pixel
-// cells covering (-512, -512) to (1536, 1536), which holds every orbit of
-// radius up to 800 around the picture's centre. Each slot goes into every
-// cell that its open 28 x 28 box (plus a pixel of slack) touches, so a point
-// only has to be tested against the slots listed in its own cell. The test
-// itself is still CheckPointsNear, so the answer is the exhaustive scan's:
+//     grid.Build(logoBlocks, MAX_LOGO_BLOCKS);   // once per frame
+//     if (grid.IsNearAnySlot(x, y)) ...           // per star
 //
-//   - a slot with a NaN coordinate is near nothing and is left out;
-//   - a point outside the grid (or NaN) falls back to the exhaustive scan;
-//   - the cell bounds of a slot come from the same monotone function as the
-//     cell of a point, so a point that is near a slot always lands in one of
-//     that slot's cells.
-//
-// Everything is fixed-size: building and asking allocate nothing.
+// The answer is always the exhaustive scan's, CheckPointsNear against every
+// slot, NaN included: a slot with a NaN coordinate is near nothing. The grid
+// is 64 x 64 cells of 32 pixels covering (-512, -512) to (1536, 1536), which
+// holds every orbit of radius up to 800 around the picture's centre; a point
+// outside it (or NaN) is answered by the exhaustive scan itself. Everything
+// is fixed-size: building and asking allocate nothing.
 #ifndef ZEK_FLARE_GRID_H
 #define ZEK_FLARE_GRID_H
 

@@ -1,8 +1,5 @@
-// One frame. The scene pass composes the picture in sceneTarget, back to
-// front: background, purple wash, logo letters, star layers, scroller (each
-// character's shadow just before its face). The screen pass then draws that
-// texture to the window through the post-process shader. The window itself is
-// never cleared: the shader's opaque output replaces every pixel.
+// One frame (frame.h gives its order). The window itself is never cleared:
+// the shader's opaque output replaces every pixel.
 #include "frame.h"
 
 #include "logo.h"

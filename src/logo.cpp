@@ -1,11 +1,7 @@
-// The logo letters.
-//
-// Each set pixel of a glyph cell becomes a white disc of radius 10 at alpha
-// 63, laid on a 24 x 32 grid from (x, y). A sine wave of amplitude 40 moves
-// the discs up and down; its phase grows by half a degree per cell pixel in
-// reading order, set or not, so the wave runs through the letter as the
-// caller's phase advances from frame to frame. Every centre is recorded in
-// logoBlocks, where the next frame's star update looks for flares.
+// The logo letters (logo.h says what they draw). The wave's phase is a
+// running float sum, one addition of 0.5 per visited pixel, not phase plus
+// 0.5 times the pixel's index: the two round differently in the last bits,
+// and the disc centres are those of the running sum.
 #include "logo.h"
 
 #include "font_cells.h"

@@ -1,6 +1,11 @@
-// The logo letters: each set pixel of a glyph cell becomes a translucent disc
-// on a 24 x 32 grid, moved by a sine wave that runs through the letter. Every
-// disc centre is recorded for the next frame's flare test.
+// The logo letters. DrawLogoLetter turns each set pixel of the character's
+// glyph cell into a white disc of radius 10 at alpha 63, laid on a 24 x 32
+// grid from (x, y). A sine wave of amplitude 40 moves the discs up and down;
+// its phase starts at `phase` and grows by half a degree per cell pixel in
+// reading order, set or not, so the wave runs through the letter as the
+// caller's phase advances from frame to frame. Every centre is appended to
+// logoBlocks, where the next frame's star update looks for flares; the frame
+// resets logoBlockCount before its first letter.
 #ifndef ZEK_LOGO_H
 #define ZEK_LOGO_H
 

@@ -1,9 +1,11 @@
-// xoshiro256+ with chained splitmix64 seeding, and the two scaled draws.
+// xoshiro256+ with chained splitmix64 seeding, and the two scaled draws
+// (random.h gives their arithmetic).
 //
-// The process-wide `rng` starts as four zero words (constant-initialised) and
-// is seeded from the system clock by a constructor that runs before any
-// ordinary static initialiser and before main. Nothing else in the scene runs
-// before main, so it is the scene's only static initialiser.
+// `rng` is constant-initialised (four zero words), so it exists before any
+// code runs, and a prioritised constructor seeds it ahead of the ordinary
+// initialisers: whatever their order, none of them sees it unseeded. Nothing
+// else in the scene runs before main, so that constructor is the scene's only
+// static initialiser.
 #include "random.h"
 
 #include <chrono>
@@ -16,16 +18,12 @@ constexpr std::uint64_t SPLITMIX_INCREMENT = 0x9E3779B97F4A7C15ull;
 
 std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-// Runs ahead of the ordinary initialisers (prioritised constructors come
-// first), so any code that reads rng during static initialisation already
-// sees the seeded state.
 [[gnu::constructor(101)]] void SeedBeforeMain() { SeedRandomFromClock(); }
 
 }  // namespace
 
 void SeedRandom(RandomGenerator &generator, std::uint64_t seed) {
-    // Chained form: each word is the mix of the previous word plus the
-    // increment, not of seed + n * increment.
+    // Chained (random.h): not the mix of seed + n * increment.
     std::uint64_t x = seed;
     for (std::uint64_t &word : generator.s) {
         x += SPLITMIX_INCREMENT;
@@ -65,8 +63,7 @@ double UniformFromOutput(std::uint64_t r) {
 
 int RandomInt(int max) {
     const double p = UniformFromOutput(NextRandom(rng)) * static_cast<double>(max);
-    // Round to float first, then truncate: a product just below an integer
-    // can round up to it.
+    // Round to float first, then truncate (random.h: why max can come out).
     return static_cast<int>(static_cast<float>(p));
 }
 

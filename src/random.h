@@ -1,10 +1,10 @@
 // The scene's random generator: xoshiro256+ over one process-wide state.
 //
-// `rng` is seeded once from the system clock by a static initialiser, before
-// main runs, so every run lays out a different star field; the filling of the
-// star field at start-up is the only user of the draws. Seeding is splitmix64
-// in its chained form (each word mixes the previous word plus the increment),
-// which can never leave the state all zero.
+// `rng` is seeded once from the system clock before main runs, ahead of every
+// ordinary static initialiser, so every run lays out a different star field;
+// the filling of the star field at start-up is the only user of the draws.
+// Seeding is splitmix64 in its chained form (each word mixes the previous
+// word plus the increment), which can never leave the state all zero.
 //
 // A draw turns one 64-bit output r into u = r * 2^-64 in double (u can reach
 // 1.0), scales it by max in double, and rounds the product to float once;

@@ -1,6 +1,6 @@
-// The scroller's text: 801 characters of space, full stop, digits and capital
-// letters. The frame draws the first 660; both ends are blank so that the text
-// enters from an empty row and the scroll offset's wrap happens between blanks.
+// The scroller's text, of which the frame draws the first SCROLLER_CHARS
+// (frame.h). Both ends are blank so that the text enters from an empty row
+// and the scroll offset's wrap happens between blanks.
 #include "scroller.h"
 
 // clang-format off

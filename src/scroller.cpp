@@ -1,8 +1,6 @@
-// One scroller glyph: each covered pixel of the character's cell becomes a
-// 5 x 5 block. Blocks fade over the last 100 pixels towards either edge of the
-// screen and towards the bottom of the glyph, take the pixel's coverage as
-// opacity, and ride a cosine wave whose phase is waveAngle plus the block's
-// screen x, so the line rises and falls as it travels.
+// One scroller glyph (scroller.h says what it draws). A glyph off screen
+// returns before reading the sheet, so the hundreds of characters beyond the
+// edges cost almost nothing.
 #include "scroller.h"
 
 #include "font_cells.h"

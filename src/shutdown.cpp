@@ -1,8 +1,8 @@
-// The exit handler. main() returns without releasing anything; at process
-// exit this releases what start-up loaded, GPU objects while the GL context
-// still exists, and closes the window last. Every unload is safe on what a
-// failed load returned. The render texture and the audio device are left to
-// the end of the process.
+// The exit handler (shutdown.h says what it releases). main() returns
+// without releasing anything: the release happens here, at exit, however the
+// program ends normally. The GPU objects go while the GL context still
+// exists, which is why CloseWindow comes last. Nothing is checked first:
+// every unload is safe on what a failed load returned.
 #include "shutdown.h"
 
 #include "resources.h"

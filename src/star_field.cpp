@@ -1,10 +1,7 @@
-// The star records and their one filling at start-up.
-//
-// Every star takes exactly six draws from the generator, in a fixed order
-// (position x, position y, scale, colour, angle, radius), layer after layer
-// and star after star, so a run's field depends on the seed alone. The
-// position drawn here is overwritten by the first star update before anything
-// is drawn, but its two draws are still made to keep the sequence.
+// The star records and their one filling at start-up (star_field.h gives the
+// order of the draws). The position drawn here is overwritten by the first
+// star update before anything is drawn, but its two draws are still made to
+// keep the sequence.
 #include "star_field.h"
 
 #include "random.h"

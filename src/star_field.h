@@ -23,7 +23,10 @@ struct StarSprite {
 extern StarOrbit starOrbits[STAR_LAYERS][STARS_PER_LAYER];
 extern StarSprite starSprites[STAR_LAYERS][STARS_PER_LAYER];
 
-// Fills both arrays from the random generator: six draws per star.
+// Fills both arrays from the random generator: exactly six draws per star, in
+// a fixed order (position x, position y, scale, colour, angle, radius), layer
+// after layer and star after star, so a run's field depends on the seed
+// alone. Every flare starts at 0.
 void FillStarField();
 
 #endif

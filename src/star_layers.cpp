@@ -1,14 +1,6 @@
-// Drawing the star layers.
-//
-// Per layer: a share of its 2000 stars (2000, 1600, 1000, 600) in index
-// order, each one 64 x 64 sprite from the top-left of the star texture,
-// scaled by the star's size times the layer's, turned by its orbit angle
-// against the spin (or with it, for odd indices), tinted by its colour at the
-// layer's opacity. Then, in additive blending, the lit stars among the same
-// share get two more sprites, 1 + 0.5 f and (1 + 0.70000005 f) times that
-// larger again, at alpha 0.5 f. All of it is single precision; the only
-// conversions to integer are truncations toward zero of the count, the colour
-// index and the two centre coordinates.
+// Drawing the star layers (star_layers.h says what they draw). All of it is
+// single precision; the only conversions to integer are truncations toward
+// zero of the count, the colour index and the two centre coordinates.
 #include "star_layers.h"
 
 #include "phases.h"

@@ -1,5 +1,15 @@
-// The per-frame star update; star_update.h says why it takes a turn table
-// and a flare grid where the rule is a scan of every slot.
+// The per-frame star update (star_update.h gives the rule). It leaves the
+// exhaustive scan's bits at a fraction of its cost in two ways:
+//
+//   - Orbit angles. A star's angle is a whole number of degrees and its layer
+//     shares one layer angle, so per layer and parity there are only 361
+//     distinct orbit angles. Their sines and cosines go into a table once per
+//     layer (the same std::sin / std::cos calls PolarOffset makes), and a star
+//     uses its entry only when its own orbit angle has the very same bits; any
+//     other star (a non-whole angle, say) gets PolarOffset itself.
+//   - Flare test. The slots go into a FlareGrid once per frame, so each star
+//     is tested only against the slots whose box reaches its grid cell, and
+//     stops at the first hit (a hit always stores the same FLARE_PEAK).
 //
 // Only fixed-size file-scope scratch is used; nothing is allocated.
 #include "star_update.h"

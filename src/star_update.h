@@ -1,21 +1,13 @@
 // Once per frame: every star onto its orbit, flares decayed or lit again near
 // the logo disc centres that the previous frame recorded.
 //
-// The rule is an exhaustive scan: for each of the 8000 stars, one sine and
-// one cosine of its orbit angle, then a box test against every one of the 365
-// disc slots (written this frame or not). The shipped UpdateStars leaves
-// exactly the same bits in every star's flare and position at a fraction of
-// the cost (bench_stars measures the two side by side), in two ways:
-//
-//   - Orbit angles. A star's angle is a whole number of degrees and its layer
-//     shares one layer angle, so per layer and parity there are only 361
-//     distinct orbit angles. Their sines and cosines go into a table once per
-//     frame (the same std::sin / std::cos calls PolarOffset makes), and a star
-//     uses its entry only when its own orbit angle has the very same bits; any
-//     other star (a non-whole angle, say) gets PolarOffset itself.
-//   - Flare test. The slots go into a FlareGrid once per frame, so each star
-//     is tested only against the slots whose box reaches its grid cell, and
-//     stops at the first hit (a hit always stores the same FLARE_PEAK).
+// The rule is an exhaustive scan: for each of the 8000 stars, in layer and
+// index order, its flare decays, its sprite moves to its orbit position (one
+// sine and one cosine of its orbit angle, as PolarOffset takes them), and a
+// box test against every one of the 365 disc slots, written this frame or
+// not, lights it at FLARE_PEAK on any hit. UpdateStars leaves exactly the
+// same bits in every star's flare and position at a fraction of the cost
+// (star_update.cpp says how; bench_stars measures the two side by side).
 //
 // The exhaustive form itself is kept for the tests and the benchmark only
 // (tests/reference/star_update_literal.h); the demo does not contain it.
