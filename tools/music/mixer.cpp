@@ -1,4 +1,10 @@
-// The mix: buses, ping-pong echo, tail folding, DC removal, scaling.
+// The mix: buses, ping-pong echo, DC removal, tail folding, scaling.
+//
+// The buses run past the song's end by a tail long enough for every release
+// and echo to die away, and that tail is then added back onto the start:
+// since everything before the fold is linear, the result is exactly what a
+// second time round the loop would sound like, which is what makes the loop
+// seamless.
 #include "mixer.h"
 
 #include "timing.h"

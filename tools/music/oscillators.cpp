@@ -1,4 +1,7 @@
 // Oscillator arithmetic: phase accumulators, polyBLEP edges, the LFSR.
+//
+// The pulse's band limit is a polyBLEP correction at each of its two edges,
+// which keeps the high notes from turning harsh.
 #include "oscillators.h"
 
 #include "timing.h"

@@ -2,9 +2,8 @@
 //
 // Each oscillator starts from the same state for every note, so identical
 // notes render identically (drums sound like samples, as on the old chips).
-// The pulse is band-limited with polyBLEP corrections at its two edges to
-// keep the high notes from turning harsh; the triangle can be stepped to 16
-// levels for the gritty 4-bit bass; the noise is a 15-bit shift register.
+// The pulse is band-limited; the triangle can be stepped to 16 levels for the
+// gritty 4-bit bass; the noise is a 15-bit shift register.
 #ifndef ZEK_TOOLS_MUSIC_OSCILLATORS_H
 #define ZEK_TOOLS_MUSIC_OSCILLATORS_H
 

@@ -1,4 +1,8 @@
 // Pitch helpers: name parsing, equal temperament, diatonic steps in G major.
+//
+// Frequencies come from a table of the twelve equal-tempered ratios and whole
+// octaves (exact doublings and halvings), not from pow(), whose last bits
+// are not the same in every C library.
 #include "pitch.h"
 
 #include <cctype>

@@ -1,7 +1,6 @@
 // Note names, MIDI numbers and frequencies, and moving a note along the scale.
 //
-// Frequencies come from a table of the twelve equal-tempered ratios and whole
-// octaves, so they are exact to the last bit on every machine.
+// Frequencies are the same to the last bit on every machine.
 #ifndef ZEK_TOOLS_MUSIC_PITCH_H
 #define ZEK_TOOLS_MUSIC_PITCH_H
 

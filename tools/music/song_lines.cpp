@@ -1,7 +1,4 @@
-// The tunes and the accompaniment. The main tune climbs over the verse
-// chords and ends on a pickup; the second tune is broader, made for the
-// chorus's chords; the bass bounces between octaves in eighths; the
-// arpeggio runs up and down each chord in sixteenths.
+// The tunes and the accompaniment (song_parts.h says what each one plays).
 #include "song_parts.h"
 
 #include "timing.h"
@@ -82,7 +79,7 @@ void AddBass(Score &score, const Progression &chords, int bar, BassStyle style, 
             Add(score, step + 12, 4, low + 12, Voice::Bass, level);
             continue;
         }
-        // Root and octave in eighths; the last eighth walks to the fifth.
+        // Root and octave in eighths; the seventh eighth walks to the fifth.
         for (int e = 0; e < 8; ++e) {
             const int pitch = e == 6 ? Fifth(chord) - 12 : (e % 2 == 0 ? low : low + 12);
             Add(score, step + 2 * e, 2, pitch, Voice::Bass, e % 2 == 0 ? level : level * 0.8);

@@ -19,8 +19,8 @@ extern const Progression CHORUS_CHORDS;  // C D Bm Em C D Am D
 extern const Progression BREAK_CHORDS;   // G G D D Em Em C D: the verse at half speed
 
 // Tunes, in the tracker notation, eight bars each.
-extern const char *const MAIN_TUNE;
-extern const char *const SECOND_TUNE;
+extern const char *const MAIN_TUNE;           // climbs over the verse chords, ends on a pickup
+extern const char *const SECOND_TUNE;         // broader, made for the chorus's chords
 extern const char *const SECOND_TUNE_ENDING;  // its last bar, for the song's end
 extern const char *const INTRO_LINE;          // four bars, under the intro's second half
 
@@ -30,6 +30,10 @@ bool AddTune(Score &score, const char *line, int bar, Voice voice, double level,
 bool AddSlowTune(Score &score, const char *line, int bar, Voice voice, double level,
                  std::string &error);
 
+// Eight bars over `chords` from `bar`. The bass bounces between root and
+// octave in eighths (Bounce) or holds the root and steps up through the fifth
+// to the octave (Long); the arpeggio runs up and down each chord in
+// sixteenths; the stabs hit the chord on every offbeat eighth.
 enum class BassStyle { Bounce, Long };
 void AddBass(Score &score, const Progression &chords, int bar, BassStyle style, double level);
 void AddArpeggio(Score &score, const Progression &chords, int bar, double level);

@@ -1,4 +1,5 @@
-// A canonical 44-byte RIFF/WAVE header followed by little-endian samples.
+// The whole file is built in memory and written with one fwrite (wav.h gives
+// the format).
 #include "wav.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
-// Writing 16-bit PCM WAV files.
+// Writing 16-bit PCM WAV files: the canonical 44-byte RIFF/WAVE header, then
+// the samples, little-endian.
 #ifndef ZEK_TOOLS_MUSIC_WAV_H
 #define ZEK_TOOLS_MUSIC_WAV_H
 

@@ -1,4 +1,8 @@
 // Star opacity as a sum of simple falloffs, softly saturated and windowed.
+//
+// Only + - * / and square roots are used, which IEEE arithmetic rounds the
+// same way everywhere; no sin, exp or pow, whose last bits differ between C
+// libraries.
 #include "star_shape.h"
 
 #include <cmath>

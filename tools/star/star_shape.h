@@ -3,8 +3,8 @@
 // The star is a bright core in a soft glow, crossed by four long spikes along
 // the axes and four short ones along the diagonals, everything faded out by a
 // round window well inside the 64 x 64 sprite so that no edge shows when the
-// demo turns it. Only + - * / and square roots are used, so the numbers (and
-// the written file) come out the same on every machine.
+// demo turns it. The numbers, and the written file, come out the same on
+// every machine.
 #ifndef ZEK_TOOLS_STAR_STAR_SHAPE_H
 #define ZEK_TOOLS_STAR_STAR_SHAPE_H
 
