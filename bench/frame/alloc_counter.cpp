@@ -1,11 +1,8 @@
-// Counts heap allocations by interposing the C allocator in this executable.
-// Every allocation path of C and C++ (operator new, strdup, ...) ends in one
-// of these.
-//
-// While counting is on, each allocation is attributed by its call stack: to
-// our own code (the scene and our platform library, both linked into this
-// executable) when the first caller outside the C and C++ runtimes lies in
-// the executable, and to the system otherwise (the GL driver, Xlib, SDL).
+// Counts heap allocations by interposing the C allocator in this executable
+// (alloc_counter.h says how they are attributed). Every allocation path of C
+// and C++ (operator new, strdup, ...) ends in one of these, so nothing is
+// missed, and the call stack, read with backtrace and dladdr, says who
+// asked.
 #include "alloc_counter.h"
 
 #include <dlfcn.h>

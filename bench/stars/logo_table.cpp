@@ -1,6 +1,7 @@
 // Builds the benchmark's disc table from three hand-drawn 15 x 13 letters,
-// placed at x = 50, 450 and 850 like the demo's letters, each set pixel one
-// disc centre at (x + 24 column, 112 + 40 sin(phase + pixel / 2) + 32 row).
+// so the benchmark reads no font sheet. They stand at x = 50, 450 and 850
+// like the demo's letters, each set pixel one disc centre at
+// (x + 24 column, 112 + 40 sin(phase + pixel / 2) + 32 row).
 #include "logo_table.h"
 
 #include "logo.h"
