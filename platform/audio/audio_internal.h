@@ -29,9 +29,8 @@ constexpr int kDeviceFrames = 1024;  // ~23 ms per callback
 // Each stream holds 8 x 2048 frames (~372 ms): a refill once per frame at
 // 20 fps (50 ms) plus a device buffer (23 ms) stays well inside it, and so
 // does the first frame of a run, which waits for the GL driver to compile its
-// shaders (a few hundred ms on a software renderer). A pre-fill of the whole
-// ring at PlayMusicStream makes sound start on the very next callback, so the
-// size costs no latency.
+// shaders (a few hundred ms on a software renderer). PlayMusicStream fills
+// the whole ring at once, so the size costs no latency.
 constexpr int kRingBuffers = 8;
 constexpr int kSlotFrames = 2048;
 

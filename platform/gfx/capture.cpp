@@ -107,8 +107,6 @@ void SaveNextScreenshot() {
         return;
     }
     NoteCaptureFile(name, CAPTURE_FILE_CREATED);
-    // Written through the descriptor that created the file: its name may be
-    // someone else's file by now.
     if (!WriteScreenshot(fd, name, why, sizeof why) || !Flushed(fd, why, sizeof why)) {
         const bool removed = RemoveCreatedFile(name, fd);
         close(fd);

@@ -7,11 +7,11 @@
 // with nothing drawn in between (an additive section that draws nothing),
 // cost no draw call.
 //
-// Everything is a quad of 4 vertices, drawn as indexed triangles (0 1 2,
-// 0 2 3) from an index buffer made once; a triangle is a quad whose last
-// corner repeats the third. So one primitive type and one buffer serve every
-// shape, and a run of mixed shapes is a single draw. All memory is allocated
-// in InitBatch, so drawing allocates nothing.
+// Everything is a quad of 4 vertices, a triangle too (see PushQuad), drawn
+// as indexed triangles (0 1 2, 0 2 3) from an index buffer made once. So one
+// primitive type and one buffer serve every shape, and a run of mixed shapes
+// is a single draw. All memory is allocated in InitBatch, so drawing
+// allocates nothing.
 #include "gfx_internal.h"
 #include "platform_stats.h"
 

@@ -270,8 +270,7 @@ extern "C" void EndDrawing(void) {
     MarkFrameEnd();
     FinishFrameStats();
     PollEvents();
-    // A benchmark or test linked with the library may watch every frame and
-    // ask the window to close; the demo defines no such hook.
+    // A benchmark's or test's hook (platform_stats.h); the demo has none.
     ++state.framesDone;
     if (PlatformOnFrameEnd && PlatformOnFrameEnd(state.framesDone)) state.closeRequested = true;
 }
