@@ -1,7 +1,7 @@
 // The star update as the rule states it, for tests and benchmarks only: for
 // every star, decay the flare, place it on its orbit with its own sine and
 // cosine, and test it against all 365 logo disc slots. UpdateStars must leave
-// the very same bits (star_update.h says how it gets there faster).
+// the very same bits (star_update.cpp says how it gets there faster).
 #ifndef ZEK_STAR_UPDATE_LITERAL_H
 #define ZEK_STAR_UPDATE_LITERAL_H
 
