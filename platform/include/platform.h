@@ -34,7 +34,10 @@
 //   png/      platform_png: png_io.cpp, PNG files through libpng
 //             (include/png_io.h; also used by the asset tools and tests)
 //   core/     platform_core: log.cpp (TraceLog), color.cpp (Fade),
-//             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage)
+//             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage);
+//             platform_input: input_file.cpp (include/input_file.h), the one
+//             way every loader opens a file (regular files only, never
+//             blocking), the PNG reader's too
 //   gfx/      platform_gfx: window.cpp (SDL window, GL context, the frame,
 //             events), frame_clock.cpp (GetTime, GetFrameTime, the test
 //             clock), gl_batch.cpp (the vertex batch, GL state, draw counts),

@@ -4,7 +4,10 @@
 // be released across the jump in volatile-safe storage declared before setjmp.
 #include "png_io.h"
 
+#include "input_file.h"
+
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,9 +37,13 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize) {
     out = DecodedPng{};
-    FILE *file = std::fopen(path, "rb");
+    long long fileSize = 0;
+    const int fd = OpenInputFile(path, fileSize, why, whySize);
+    if (fd < 0) return false;
+    FILE *file = fdopen(fd, "rb");
     if (!file) {
         SetWhy(why, whySize, std::strerror(errno));
+        close(fd);
         return false;
     }
     unsigned char signature[8];
