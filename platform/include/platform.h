@@ -26,14 +26,18 @@
 // logged ("WARNING: ...") and an empty value comes back, which every other call
 // accepts (unloading it does nothing).
 //
-// Log lines go to standard output as "LEVEL: TAG: message".
+// Log lines go to standard output as "LEVEL: TAG: message". Of a line that
+// keeps recurring (same format string) only the first 1000 are written, then
+// a count every 5 s: "WARNING: LOG: N more lines like "..." in the last 5.0 s".
 //
 // The platform's files, by folder (and the target each one makes):
 //   include/  platform_api (headers only): this file, and platform_stats.h
 //             with what tests and benchmarks ask of the library itself
 //   png/      platform_png: png_io.cpp, PNG files through libpng
 //             (include/png_io.h; also used by the asset tools and tests)
-//   core/     platform_core: log.cpp (TraceLog), color.cpp (Fade),
+//   core/     platform_core: log.cpp (TraceLog), log_repeats.cpp
+//             (include/log_repeats.h: how a line that keeps recurring is cut
+//             down to its first lines and a count), color.cpp (Fade),
 //             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage);
 //             platform_input: input_file.cpp (include/input_file.h), the one
 //             way every loader opens a file (regular files only, never
