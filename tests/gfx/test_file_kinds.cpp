@@ -2,7 +2,7 @@
 // with no writer, a directory, a socket, /dev/null and /dev/zero each come
 // back at once as the failed value (texture id 0; the default shader) with a
 // WARNING naming the file and saying what it is; a symlink to a real file
-// loads it.
+// loads it. And a shader file is read only up to 1 MiB.
 #include "gfx_test_support.h"
 #include "log_capture.h"
 #include "png_files.h"
@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -106,6 +107,37 @@ TEST_F(SharedWindow, TextureAndShaderLoadThroughSymlinks) {
     EXPECT_NE(s.id, LoadShader(nullptr, nullptr).id);
     UnloadTexture(t);
     UnloadShader(s);
+}
+
+// A real shader padded with spaces to exactly 1 MiB loads; one byte more
+// is refused before anything is read.
+TEST_F(SharedWindow, ShaderFilesAreReadUpToOneMebibyte) {
+    const ScratchDir dir("kinds");
+    const std::size_t limit = 1 << 20;
+    for (const std::size_t size : {limit, limit + 1}) {
+        const std::string path = dir.File("padded-" + std::to_string(size) + ".fs");
+        std::string text = kFragment;
+        text.resize(size, ' ');
+        std::ofstream(path, std::ios::binary) << text;
+
+        LogCapture log;
+        const Shader s = LoadShader(nullptr, path.c_str());
+        const std::vector<std::string> lines = log.Stop();
+        if (size == limit) {
+            EXPECT_NE(s.id, 0u);
+            EXPECT_NE(s.id, LoadShader(nullptr, nullptr).id);
+            EXPECT_TRUE(Grep(lines, "WARNING").empty()) << Joined(lines);
+        } else {
+            EXPECT_EQ(s.id, LoadShader(nullptr, nullptr).id);
+            const std::vector<std::string> warnings = Grep(lines, "WARNING");
+            ASSERT_EQ(warnings.size(), 1u) << Joined(lines);
+            EXPECT_NE(warnings[0].find(path), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("too large for a shader (1048577 bytes, at most 1048576)"),
+                      std::string::npos)
+                << warnings[0];
+        }
+        UnloadShader(s);
+    }
 }
 
 }  // namespace
