@@ -19,16 +19,13 @@
 // pitch and length. The loop point is just another such change when the first
 // part's format is not the last one's.
 #include "audio_internal.h"
+#include "input_file.h"
 
 #include <mpg123.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace platform {
 namespace audio {
@@ -124,25 +121,24 @@ bool FollowFormat(Mp3Decoder *d) {
 }  // namespace
 
 Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t whySize) {
-    struct stat st;
-    if (stat(fileName, &st) != 0) {
-        SetWhy(why, whySize, "%s", std::strerror(errno));
-        return nullptr;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        SetWhy(why, whySize, "%s", "not a regular file");
-        return nullptr;
-    }
-    if (st.st_size == 0) {
+    // One descriptor, opened once: the one checked is the one decoded, and
+    // it stays open to reopen a joined file at the loop.
+    long long size = 0;
+    const int file = OpenInputFile(fileName, size, why, whySize);
+    if (file < 0) return nullptr;
+    if (size == 0) {
+        close(file);
         SetWhy(why, whySize, "%s", "the file is empty");
         return nullptr;
     }
     if (!LibraryReady()) {
+        close(file);
         SetWhy(why, whySize, "%s", "libmpg123 could not be initialised");
         return nullptr;
     }
 
     Mp3Decoder *d = new Mp3Decoder();
+    d->file = file;
     std::snprintf(d->name, sizeof d->name, "%s", fileName);
     int error = MPG123_OK;
     d->handle = mpg123_new(nullptr, &error);
@@ -163,12 +159,6 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    d->file = open(fileName, O_RDONLY | O_CLOEXEC);
-    if (d->file < 0) {
-        SetWhy(why, whySize, "%s", std::strerror(errno));
-        Destroy(d);
-        return nullptr;
-    }
     if (mpg123_open_fd(d->handle, d->file) != MPG123_OK ||
         mpg123_getformat(d->handle, &rate, &channels, &encoding) != MPG123_OK) {
         SetWhy(why, whySize, "not an MP3 stream (%s)", mpg123_strerror(d->handle));

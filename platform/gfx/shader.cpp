@@ -16,8 +16,10 @@
 // program that does not link gives the default shader. Shader mode with id 0
 // draws with the default shader and says so once, not every frame.
 #include "gfx_internal.h"
+#include "input_file.h"
 
 #include <epoxy/gl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -60,26 +62,33 @@ int defaultLocations[SHADER_LOC_COUNT];
 int failedGeneration = 0;
 int warnedGeneration = -1;
 
+// A shader is a few KB of text; anything this big is not one, and is
+// refused before memory is taken for it.
+constexpr long long kMaxShaderBytes = 1 << 20;
+
 // The whole file, NUL-terminated, malloc'd; nullptr with a reason.
 char *ReadTextFile(const char *path, char *why, std::size_t whySize) {
-    FILE *file = std::fopen(path, "rb");
-    if (!file) {
-        std::snprintf(why, whySize, "%s", std::strerror(errno));
-        return nullptr;
-    }
+    long long size = 0;
+    const int fd = OpenInputFile(path, size, why, whySize);
+    if (fd < 0) return nullptr;
     char *text = nullptr;
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0)
-        text = static_cast<char *>(std::malloc(std::size_t(size) + 1));
-    if (!text || std::fread(text, 1, std::size_t(size), file) != std::size_t(size)) {
-        std::snprintf(why, whySize, "%s", size < 0 ? "not a regular file" : "read failed");
-        std::free(text);
-        text = nullptr;
+    if (size > kMaxShaderBytes) {
+        std::snprintf(why, whySize, "too large for a shader (%lld bytes, at most %lld)", size, kMaxShaderBytes);
+    } else if (!(text = static_cast<char *>(std::malloc(std::size_t(size) + 1)))) {
+        std::snprintf(why, whySize, "out of memory");
     } else {
-        text[size] = '\0';
+        // The size is the one fstat gave; a file that shrank since is read
+        // to its end, one that grew only that far.
+        const long long got = ReadInput(fd, text, size);
+        if (got < 0) {
+            std::snprintf(why, whySize, "%s", std::strerror(errno));
+            std::free(text);
+            text = nullptr;
+        } else {
+            text[got] = '\0';
+        }
     }
-    std::fclose(file);
+    close(fd);
     return text;
 }
 

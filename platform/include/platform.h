@@ -38,8 +38,13 @@
 //             with what tests and benchmarks ask of the library itself
 //   png/      platform_png: png_io.cpp, PNG files through libpng
 //             (include/png_io.h; also used by the asset tools and tests)
-//   core/     platform_core: log.cpp (TraceLog), color.cpp (Fade),
-//             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage)
+//   core/     platform_core: log.cpp (TraceLog), log_repeats.cpp
+//             (include/log_repeats.h: how a line that keeps recurring is cut
+//             down to its first lines and a count), color.cpp (Fade),
+//             image.cpp (GetImageColor), image_load.cpp (LoadImage, UnloadImage);
+//             platform_input: input_file.cpp (include/input_file.h), the one
+//             way every loader opens a file (regular files only, never
+//             blocking), the PNG reader's too
 //   gfx/      platform_gfx: window.cpp (SDL window, GL context, the frame,
 //             events), frame_clock.cpp (GetTime, GetFrameTime, the test
 //             clock), gl_batch.cpp (the vertex batch, GL state, draw counts),
@@ -441,7 +446,12 @@ void SetMusicVolume(Music music, float volume);
 // tag is part of the text, as in every line the library logs), and flushes
 // it at once, so the output of a killed or crashed process is complete up to
 // its end. Levels below SetTraceLogLevel's are dropped; LOG_FATAL is logged
-// like any other level and does not end the program.
+// like any other level and does not end the program. A line that keeps
+// recurring (the same format string, whatever its numbers) is written as it
+// comes only its first 1000 times; after that a count is written every 5 s,
+// "WARNING: LOG: N more lines like "<format>" in the last 5.0 s", and any
+// count still owed is written before the next line that is written, so
+// nothing is reordered and the last line of a run stays the last.
 
 void TraceLog(int logLevel, const char *text, ...)
 #if defined(__GNUC__)

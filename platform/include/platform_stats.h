@@ -79,6 +79,12 @@ unsigned long long GetMixedAudioFrames(void);
 // that failed to load. Not for a stream that is playing.
 int ReadMusicStreamFrames(Music music, float *frames, int count);
 
+// The log writes only the first lines of a kind that keeps recurring (then a
+// count every few seconds). This forgets every kind seen so far, so that a
+// test looking for a line sees it even if earlier tests in the same process
+// logged it many times.
+void ResetLogRepeats(void);
+
 #ifdef __cplusplus
 }
 #endif

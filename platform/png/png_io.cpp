@@ -4,7 +4,10 @@
 // be released across the jump in volatile-safe storage declared before setjmp.
 #include "png_io.h"
 
+#include "input_file.h"
+
 #include <png.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,13 +36,54 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// What the reader accepts; every image the demo, its tools and its tests
+// read lies far inside. A side beyond 16384 pixels or more than 64 MiB of
+// decoded pixels (4096 x 4096 RGBA) is refused before anything is allocated.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::size_t kMaxPixelBytes = std::size_t(64) << 20;
+// Only IHDR, PLTE, tRNS, IDAT and IEND are read; the largest of them that
+// libpng keeps is a palette (768 bytes). Everything else is skipped unread.
+constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
+constexpr png_uint_32 kMaxKeptChunks = 16;
+// Deflate cannot expand its input more than 1032 times (one 258-byte match
+// per 2 bits), so the pixel data a header announces must fit in a file of
+// at least 1/1032 of its size.
+constexpr unsigned long long kDeflateMaxRatio = 1032;
+
+void ApplyReadLimits(png_structp png) {
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxKeptChunks);
+    // Text, ICC profiles, EXIF, suggested palettes, gamma and the rest, and
+    // every chunk libpng does not know: skipped, never stored.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+}
+
+// The fewest bytes the file's pixel data can inflate to, at its own depth
+// (filter bytes and interlacing only add). The sides are within kMaxSide
+// here, so nothing overflows.
+unsigned long long StoredBytesAtLeast(png_uint_32 width, png_uint_32 height, int channels, int bitDepth) {
+    const unsigned long long rowBits = (unsigned long long)width * unsigned(channels) * unsigned(bitDepth);
+    return (rowBits + 7) / 8 * height;
+}
+
+// Whether libpng has handed out the last row (of the last pass).
+bool AllRowsRead(png_structp png, png_uint_32 height, bool interlaced) {
+    if (interlaced) return png_get_current_pass_number(png) >= 7;
+    return png_get_current_row_number(png) >= height;
+}
+
 }  // namespace
 
 bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize) {
     out = DecodedPng{};
-    FILE *file = std::fopen(path, "rb");
+    long long fileSize = 0;
+    const int fd = OpenInputFile(path, fileSize, why, whySize);
+    if (fd < 0) return false;
+    FILE *file = fdopen(fd, "rb");
     if (!file) {
         SetWhy(why, whySize, std::strerror(errno));
+        close(fd);
         return false;
     }
     unsigned char signature[8];
@@ -54,6 +98,8 @@ bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t why
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     unsigned char *volatile pixels = nullptr;
     png_bytep *volatile rows = nullptr;
+    volatile png_uint_32 height = 0;
+    volatile bool interlaced = false;
     if (!png || !info) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
@@ -61,21 +107,34 @@ bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t why
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
-        std::free(pixels);
+        // What goes wrong after the last row (a damaged chunk after the
+        // pixels, a missing end chunk) costs nothing we use.
+        const bool complete = pixels && AllRowsRead(png, height, interlaced);
         std::free(rows);
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
+        if (complete) {
+            out.pixels = pixels;
+            return true;
+        }
+        std::free(pixels);
+        out = DecodedPng{};
         SetWhy(why, whySize, sink.message[0] ? sink.message : "corrupt PNG data");
         return false;
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, 8);
+    ApplyReadLimits(png);
     png_read_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
+    height = png_get_image_height(png, info);
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (StoredBytesAtLeast(width, height, png_get_channels(png, info), bitDepth) / kDeflateMaxRatio >
+        (unsigned long long)fileSize)
+        png_error(png, "its header promises more pixels than the file can hold");
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
@@ -85,24 +144,25 @@ bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t why
 
     const int channels = png_get_channels(png, info);
     const std::size_t rowBytes = png_get_rowbytes(png, info);
-    if (width == 0 || height == 0 || width > 16384 || height > 16384 ||
+    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         rowBytes != std::size_t(width) * channels) {
         png_error(png, "unsupported PNG dimensions or layout");
     }
+    if (rowBytes * height > kMaxPixelBytes) png_error(png, "image too large (more than 64 MiB of pixels)");
+    out.width = int(width);
+    out.height = int(height);
+    out.channels = channels;
     pixels = static_cast<unsigned char *>(std::malloc(rowBytes * height));
     rows = static_cast<png_bytep *>(std::malloc(sizeof(png_bytep) * height));
     if (!pixels || !rows) png_error(png, "out of memory");
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + y * rowBytes;
     png_read_image(png, rows);
-    png_read_end(png, nullptr);
+    // Nothing after the pixels is used, so the rest of the file is not read.
 
     std::free(rows);
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
     out.pixels = pixels;
-    out.width = int(width);
-    out.height = int(height);
-    out.channels = channels;
     return true;
 }
 

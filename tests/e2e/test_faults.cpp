@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <random>
 
@@ -29,6 +31,18 @@ void WriteRgbSheet(DemoRun &run) {  // a font sheet with no alpha channel
 void WriteSmallSheet(DemoRun &run) {  // 200 x 60: the letters' cells are cut
     ASSERT_TRUE(WritePng(run.Path("gfx/t_font.png"), PNG_COLOR_TYPE_RGB_ALPHA, 200, 60,
                          std::vector<unsigned char>(200 * 60 * 4, 255)));
+}
+
+// Something that is not a file under an asset's name: the demo must not
+// wait on a FIFO nobody writes to, nor take a directory for a file.
+void PutFifo(DemoRun &run, const char *asset) {
+    run.Remove(asset);
+    ASSERT_EQ(mkfifo(run.Path(asset).c_str(), 0600), 0);
+}
+
+void PutDirectory(DemoRun &run, const char *asset) {
+    run.Remove(asset);
+    ASSERT_EQ(mkdir(run.Path(asset).c_str(), 0700), 0);
 }
 
 const char *UNCOMPILABLE_SHADER = "#version 330\nout vec4 finalColor;\nvoid main() { finalColor = ; }\n";
@@ -109,7 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"empty-mp3", [](DemoRun &r) { r.Write("sfx/music.mp3", ""); }, "sfx/music.mp3", "",
               true, true},
         Fault{"no-audio-device", [](DemoRun &r) { r.SetEnv("SDL_AUDIODRIVER", "no-such-driver"); },
-              "AUDIO", "", true, true}),
+              "AUDIO", "", true, true},
+        Fault{"fifo-shader", [](DemoRun &r) { PutFifo(r, "gfx/crt.fs"); }, "gfx/crt.fs", "a FIFO", true,
+              false},
+        Fault{"fifo-star", [](DemoRun &r) { PutFifo(r, "gfx/t_star.png"); }, "gfx/t_star.png", "a FIFO",
+              false, true},
+        Fault{"fifo-font", [](DemoRun &r) { PutFifo(r, "gfx/t_font.png"); }, "gfx/t_font.png", "a FIFO",
+              true, true},
+        Fault{"fifo-music", [](DemoRun &r) { PutFifo(r, "sfx/music.mp3"); }, "sfx/music.mp3", "a FIFO",
+              true, true},
+        Fault{"directory-shader", [](DemoRun &r) { PutDirectory(r, "gfx/crt.fs"); }, "gfx/crt.fs",
+              "a directory", true, false}),
     [](const ::testing::TestParamInfo<Fault> &info) {
         std::string name = info.param.name;
         for (char &c : name)

@@ -2,6 +2,7 @@
 // only and blank out past the sheet's edge.
 #include "font_cells.h"
 #include "font_sheet.h"
+#include "platform_stats.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST_F(FontCells, ANarrowSheetCutsTheLastColumn) {
     narrow.FillCell('O', 255);
     fontImage = narrow.image();
     const FontCell o = FindFontCell('O');
+    ResetLogRepeats();  // earlier tests may have logged these warnings many times
     testing::internal::CaptureStdout();
     EXPECT_EQ(FontCoverage(o, 0, 13), 255);
     EXPECT_EQ(FontCoverage(o, 0, 14), 0);  // x 240 lies outside

@@ -2,6 +2,7 @@
 // and the truncated block positions, on a 1224-pixel-wide screen.
 #include "font_sheet.h"
 #include "phases.h"
+#include "platform_stats.h"
 #include "record.h"
 #include "resources.h"
 #include "scroller.h"
@@ -65,6 +66,7 @@ TEST_F(Scroller, CullBoundsAreStrict) {
 
 TEST_F(Scroller, CulledGlyphReadsNoPixel) {
     fontImage = Image{};  // every read would log a warning
+    ResetLogRepeats();  // earlier tests may have logged these warnings many times
     testing::internal::CaptureStdout();
     DrawScrollerGlyph('A', -50.01f, 570.0f, WHITE);
     DrawScrollerGlyph('A', 1224.01f, 570.0f, WHITE);
@@ -129,6 +131,7 @@ TEST_F(Scroller, NegativeCodeReadsItsCellLeftOfTheSheet) {
     sheet.SetPixel(240, 0, 255);  // floor place: row 12, column 14
     fontImage = sheet.image();
     waveAngle = 90.0f - 570.0f;  // no vertical offset at block x 570
+    ResetLogRepeats();  // earlier tests may have logged these warnings many times
     testing::internal::CaptureStdout();
     DrawScrollerGlyph(-1, 500.0f, 570.0f, WHITE);
     const std::string log = testing::internal::GetCapturedStdout();

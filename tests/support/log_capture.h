@@ -3,7 +3,9 @@
 // TraceLog writes to standard output; a LogCapture points file descriptor 1
 // at a temporary file for its lifetime (or until Stop) and hands back the
 // lines written meanwhile. Nothing from GoogleTest should be printed while a
-// capture runs, so keep assertions after Stop().
+// capture runs, so keep assertions after Stop(). A capture starts with the
+// log's repeat limit reset, so it sees the first lines of every kind even
+// when earlier tests of the process logged that kind many times.
 //
 //     LogCapture log;
 //     UnloadTexture(texture);
@@ -13,6 +15,7 @@
 
 #include "log_lines.h"
 #include "platform.h"
+#include "platform_stats.h"
 
 #include <unistd.h>
 
@@ -30,6 +33,7 @@ public:
     }
 
     LogCapture() {
+        ResetLogRepeats();
         SetTraceLogLevel(LOG_INFO);
         std::fflush(stdout);
         file_ = std::tmpfile();

@@ -16,7 +16,12 @@ struct DecodedPng {
 
 // Decodes a whole PNG file. Palette images become RGB (RGBA with a tRNS
 // chunk), 16-bit samples become 8-bit, low bit depths are expanded. On
-// failure returns false and puts a short reason into `why`.
+// failure returns false and puts a short reason into `why`. Only a regular
+// file is read. Refused before the pixels are allocated: a side past 16384,
+// more than 64 MiB decoded, or more pixel data than deflate (1032:1 at
+// most) could make from a file that size. Ancillary chunks other than tRNS
+// are skipped unread; nothing after the last row is read, so a file that
+// breaks off or is damaged after its pixel data still loads.
 bool DecodePngFile(const char *path, DecodedPng &out, char *why, std::size_t whySize);
 
 // Writes 8-bit pixels with 1 to 4 channels to the file `path` (created or
