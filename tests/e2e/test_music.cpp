@@ -4,6 +4,7 @@
 // times master 0.5), looping with no gap and no click.
 #include "demo_process.h"
 #include "files.h"
+#include "process.h"
 #include "wav_files.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,9 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     DemoRun run("music");
     const std::string wav = run.Path("sine.wav");
     WriteSineWav(wav);
-    const std::string encode = "lame --quiet -b 192 '" + wav + "' '" + run.Path("sfx/music.mp3") + "'";
-    ASSERT_EQ(std::system(encode.c_str()), 0) << "lame is needed";
+    std::string printed;
+    ASSERT_EQ(RunProgram({"lame", "--quiet", "-b", "192", wav, run.Path("sfx/music.mp3")}, &printed), 0)
+        << "lame is needed: " << printed;
     const std::string capture = run.Folder() + ".raw";
     run.SetEnv("SDL_AUDIODRIVER", "disk");
     run.SetEnv("SDL_DISKAUDIOFILE", capture);

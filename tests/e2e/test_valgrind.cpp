@@ -25,8 +25,8 @@ bool AllocatedByUs(const std::string &record) {
         bool allocator = false;
         for (const char *a : allocators) allocator = allocator || line.find(std::string(": ") + a) != std::string::npos;
         if (allocator) continue;
-        return line.find(ZEK_SOURCE_DIR "/src/") != std::string::npos ||
-               line.find(ZEK_SOURCE_DIR "/platform/") != std::string::npos;
+        return line.find(SourcePath("src/")) != std::string::npos ||
+               line.find(SourcePath("platform/")) != std::string::npos;
     }
     return false;
 }
