@@ -42,8 +42,14 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     const std::string capture = run.Folder() + ".raw";
     run.SetEnv("SDL_AUDIODRIVER", "disk");
     run.SetEnv("SDL_DISKAUDIOFILE", capture);
-    ASSERT_TRUE(run.Start()) << run.LogHead();
-    run.Sleep(3.5);
+    // The disk "sound card" plays at a third of real speed (70 ms per
+    // 1024-frame buffer of 23 ms): what is played is checked, not how fast
+    // a busy machine refills it, and the stream's ring then lasts over a
+    // second between two frames.
+    run.SetEnv("SDL_DISKAUDIODELAY", "70");
+    ASSERT_TRUE(run.Start()) << run.Why() << "\n" << run.LogHead();
+    const long long enough = 26LL * RATE / 10 * 2 * long(sizeof(float));  // 2.6 s of stereo floats
+    ASSERT_TRUE(run.WaitUntil([&] { return FileSize(capture) >= enough; }, 60.0)) << run.Why();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
     EXPECT_EQ(run.ExitStatus(), 0);
