@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
@@ -53,7 +52,13 @@ std::vector<std::string> Environment(const ProcessOptions &options) {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e)
         if (!replaced(*e)) env.push_back(*e);
-    for (const auto &e : options.env) env.push_back(e.first + "=" + e.second);
+    // A name set twice takes its last value, as setenv one after the other would.
+    for (std::size_t i = 0; i < options.env.size(); ++i) {
+        bool later = false;
+        for (std::size_t j = i + 1; j < options.env.size(); ++j)
+            later = later || options.env[j].first == options.env[i].first;
+        if (!later) env.push_back(options.env[i].first + "=" + options.env[i].second);
+    }
     return env;
 }
 
@@ -93,28 +98,58 @@ bool ReadTimes(const std::string &statPath, Times &times) {
 
 Patience Patience::For(double seconds) { return {seconds, seconds, std::max(5.0 * seconds, 120.0)}; }
 
-double ProcessTreeCpuSeconds(pid_t root) {
-    std::map<pid_t, Times> all;
+namespace {
+
+// The children of every thread of `pid`, as the kernel lists them
+// (/proc/PID/task/TID/children); false if it does not list them.
+bool ListedChildren(pid_t pid, std::vector<pid_t> &children) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir) return true;  // gone, and its children with it
+    bool listed = true;
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/children");
+        if (!in) {
+            listed = false;
+            continue;
+        }
+        for (long child; in >> child;) children.push_back(pid_t(child));
+    }
+    closedir(dir);
+    return listed;
+}
+
+}  // namespace
+
+std::vector<pid_t> ChildProcesses(pid_t pid) {
+    std::vector<pid_t> children;
+    if (ListedChildren(pid, children)) return children;
+    // Without the kernel's lists (or with a thread gone meanwhile): every
+    // process's parent, read from its stat.
+    children.clear();
     if (DIR *proc = opendir("/proc")) {
         while (dirent *entry = readdir(proc)) {
-            const pid_t pid = pid_t(std::atol(entry->d_name));
+            const pid_t child = pid_t(std::atol(entry->d_name));
             Times t;
-            if (pid > 0 && ReadTimes(std::string("/proc/") + entry->d_name + "/stat", t)) all[pid] = t;
+            if (child > 0 && ReadTimes(std::string("/proc/") + entry->d_name + "/stat", t) && t.parent == pid)
+                children.push_back(child);
         }
         closedir(proc);
     }
-    std::multimap<pid_t, pid_t> children;
-    for (const auto &p : all) children.insert({p.second.parent, p.first});
+    return children;
+}
+
+double ProcessTreeCpuSeconds(pid_t root) {
     double sum = 0.0;
     std::vector<pid_t> todo = {root};
     while (!todo.empty()) {
         const pid_t pid = todo.back();
         todo.pop_back();
-        const auto found = all.find(pid);
-        if (found == all.end()) continue;
-        sum += found->second.seconds;
-        const auto range = children.equal_range(pid);
-        for (auto c = range.first; c != range.second; ++c) todo.push_back(c->second);
+        Times t;
+        if (!ReadTimes("/proc/" + std::to_string(pid) + "/stat", t)) continue;
+        sum += t.seconds;
+        for (pid_t child : ChildProcesses(pid)) todo.push_back(child);
     }
     return sum;
 }
@@ -169,6 +204,7 @@ bool Process::Start(const std::vector<std::string> &argvIn, const ProcessOptions
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return error_ = "pipe failed", false;
 
+    ownGroup_ = options.ownProcessGroup;
     pid_ = fork();
     if (pid_ == 0) {
         int step = 0;
@@ -236,7 +272,7 @@ void Process::SignalGroup(int signal) const {
 
 void Process::Kill() {
     if (pid_ <= 0 || ended_) return;
-    kill(pid_, SIGKILL);
+    kill(ownGroup_ ? -pid_ : pid_, SIGKILL);
     int status = 0;
     if (waitpid(pid_, &status, 0) == pid_ && WIFSIGNALED(status)) termSignal_ = WTERMSIG(status);
     ended_ = true;

@@ -35,7 +35,7 @@ struct Patience {
 
 struct ProcessOptions {
     std::string directory;  // working folder; empty keeps ours
-    std::vector<std::pair<std::string, std::string>> env;  // set, over what we have
+    std::vector<std::pair<std::string, std::string>> env;  // set over what we have; the last of a name wins
     std::vector<std::string> unsetEnv;                      // removed
     std::string output;  // file for its stdout and stderr (truncated); empty keeps ours
     bool ownProcessGroup = false;  // a group of its own, as a terminal's job gets
@@ -47,7 +47,7 @@ struct ProcessOptions {
 class Process {
 public:
     Process() = default;
-    ~Process();  // kills and reaps a child still running
+    ~Process();  // kills and reaps a child still running (see Kill)
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
 
@@ -61,7 +61,7 @@ public:
     bool Wait(const Patience &patience, std::string *why = nullptr);
     void Signal(int signal) const;        // to the process
     void SignalGroup(int signal) const;   // to its process group (ownProcessGroup)
-    void Kill();                          // SIGKILL, then reaped
+    void Kill();  // SIGKILL (to its whole group if it has its own), then reaped
     int ExitStatus() const { return exitStatus_; }  // -1 unless it exited
     int TermSignal() const { return termSignal_; }  // 0 unless a signal ended it
     // Processor time used so far by it and its descendants, in seconds.
@@ -69,6 +69,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool ownGroup_ = false;
     bool ended_ = false;
     int exitStatus_ = -1;
     int termSignal_ = 0;
@@ -77,6 +78,8 @@ private:
 
 // Processor time of a process and all its descendants, live or reaped.
 double ProcessTreeCpuSeconds(pid_t pid);
+// The live processes whose parent is `pid`.
+std::vector<pid_t> ChildProcesses(pid_t pid);
 
 // Polls `done` until it holds; false when the patience runs out first, the
 // processor time being what `cpuSeconds` reports. `why` says which limit.

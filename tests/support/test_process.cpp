@@ -34,7 +34,7 @@ TEST(Process, RunsInAFolderWithSpacesAndQuotesWithTheEnvironmentAsked) {
     ASSERT_TRUE(std::filesystem::create_directory(folder));
     ProcessOptions options;
     options.directory = folder;
-    options.env = {{"ZEK_PROCESS_SET", "x y'z"}};
+    options.env = {{"ZEK_PROCESS_SET", "first"}, {"ZEK_PROCESS_SET", "x y'z"}};
     options.unsetEnv = {"HOME"};
     std::string where, env;
     ASSERT_EQ(RunProgram({"pwd"}, &where, options), 0) << where;
@@ -42,6 +42,7 @@ TEST(Process, RunsInAFolderWithSpacesAndQuotesWithTheEnvironmentAsked) {
     ASSERT_EQ(RunProgram({"env"}, &env, options), 0) << env;
     env = "\n" + env;  // every line starts after a newline
     EXPECT_NE(env.find("\nZEK_PROCESS_SET=x y'z\n"), std::string::npos) << env;
+    EXPECT_EQ(env.find("\nZEK_PROCESS_SET=first\n"), std::string::npos) << "set twice\n" << env;
     EXPECT_EQ(env.find("\nHOME="), std::string::npos) << env;
     EXPECT_NE(env.find("\nPATH="), std::string::npos) << "the rest is inherited\n" << env;
 }
@@ -82,6 +83,22 @@ TEST(Process, WaitsForAStarvedProgramByItsProcessorTime) {
     EXPECT_EQ(dd.ExitStatus(), 0);
     // Only meaningful if the clock alone would have given up.
     EXPECT_GT(took, patience.cpuSeconds);
+}
+
+// `timeout` runs dd as a child of its own and only waits for it: the work
+// its child does is what a wait must see.
+TEST(Process, CountsTheProcessorTimeOfItsDescendants) {
+    Process p;
+    ProcessOptions quiet;
+    quiet.output = "/dev/null";
+    ASSERT_TRUE(p.Start({"timeout", "600", "dd", "if=/dev/zero", "of=/dev/null", "bs=1M"}, quiet)) << p.Error();
+    const double begin = Seconds();
+    double used = 0.0;
+    while ((used = p.CpuSeconds()) < 0.3 && Seconds() - begin < 30.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(used, 0.3);
+    p.Signal(SIGTERM);  // which timeout passes on to dd
+    EXPECT_TRUE(p.Wait(Patience::For(30.0)));
 }
 
 struct Hang {
