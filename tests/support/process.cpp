@@ -100,16 +100,16 @@ Patience Patience::For(double seconds) { return {seconds, seconds, std::max(5.0 
 
 namespace {
 
-// The children of every thread of `pid`, as the kernel lists them
-// (/proc/PID/task/TID/children); false if it does not list them.
+// The children of every thread of `pid`, as the kernel lists them per
+// thread; false if it does not list them.
 bool ListedChildren(pid_t pid, std::vector<pid_t> &children) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR *dir = opendir(tasks.c_str());
+    const std::string threads = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(threads.c_str());
     if (!dir) return true;  // gone, and its children with it
     bool listed = true;
     while (dirent *entry = readdir(dir)) {
         if (entry->d_name[0] == '.') continue;
-        std::ifstream in(tasks + "/" + entry->d_name + "/children");
+        std::ifstream in(threads + "/" + entry->d_name + "/children");
         if (!in) {
             listed = false;
             continue;
