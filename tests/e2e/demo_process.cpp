@@ -103,7 +103,8 @@ bool DemoRun::Start(double windowTimeoutSeconds) {
         return Fail(std::string(window_ ? "the window stayed black: " : "no window: ") + why);
     if (!demo_.Running())
         return Fail("the program ended before its window showed (exit status " +
-                    std::to_string(demo_.ExitStatus()) + ", signal " + std::to_string(demo_.TermSignal()) + ")");
+                    std::to_string(demo_.ExitStatus()) + ", signal " +
+                    std::to_string(demo_.TermSignal()) + ")");
     return true;
 }
 

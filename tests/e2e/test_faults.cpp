@@ -125,8 +125,8 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     run.Sleep(1.5);
     ASSERT_TRUE(run.Key("F12"));
     // Esc in the same event poll as F12 would end the loop before the capture.
-    ASSERT_TRUE(run.WaitUntil([&] { return run.LogHead().find("screenshot000.png") != std::string::npos; }, 30.0))
-        << run.Why() << "\n" << run.LogHead();
+    auto logged = [&] { return run.LogHead().find("screenshot000.png") != std::string::npos; };
+    ASSERT_TRUE(run.WaitUntil(logged, 30.0)) << run.Why() << "\n" << run.LogHead();
     run.Sleep(0.5);
     ASSERT_TRUE(run.Running()) << run.LogHead();
     run.Key("Escape");

@@ -131,7 +131,8 @@ TEST(OnDisplay, CtrlCEndsTheDemoNormallyBeforeTheVirtualDisplay) {
     ASSERT_TRUE(WaitUntil(started, Patience::For(60.0), cpu, &why)) << why << "\n" << ReadFile(logPath);
     ASSERT_TRUE(script.Running()) << ReadFile(logPath);
     ASSERT_NE(display, "");
-    const std::map<std::string, std::string> env = EnvLines(ReadFile("/proc/" + std::to_string(demo) + "/environ"));
+    const std::map<std::string, std::string> env =
+        EnvLines(ReadFile("/proc/" + std::to_string(demo) + "/environ"));
     EXPECT_EQ(env.count("DISPLAY") ? env.at("DISPLAY") : "", display);
     EXPECT_EQ(env.count("LIBGL_ALWAYS_SOFTWARE") ? env.at("LIBGL_ALWAYS_SOFTWARE") : "", "1");
     EXPECT_EQ(env.count("SDL_VIDEODRIVER") ? env.at("SDL_VIDEODRIVER") : "", "x11");

@@ -67,7 +67,8 @@ std::pair<int, int> XWindows::Size(unsigned long window) {
 bool XWindows::ShowsAnything(unsigned long window) {
     const std::pair<int, int> size = Size(window);
     if (size.first <= 0 || size.second <= 0) return false;
-    XImage *image = XGetImage(x_, window, 0, 0, unsigned(size.first), unsigned(size.second), AllPlanes, ZPixmap);
+    XImage *image =
+        XGetImage(x_, window, 0, 0, unsigned(size.first), unsigned(size.second), AllPlanes, ZPixmap);
     if (!image) return false;
     bool drawn = false;
     for (int y = 0; y < image->height && !drawn; ++y)
