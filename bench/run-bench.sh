@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints their figures: the star
 # update against the literal scan, and the whole program's frame figures in
-# the real window (under a virtual display when there is none). Run from the
+# the real window (on a virtual display when there is none). Run from the
 # repository root, where the program finds its assets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+source scripts/virtual-display.sh
+if have_display; then scripts/deps.sh bench; else scripts/deps.sh bench display; fi
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEK_TESTS=OFF -DZEK_TOOLS=OFF >/dev/null
 cmake --build build-bench --target bench_stars bench_frame
-source scripts/xvfb.sh
 echo "== star update"
 build-bench/bench/stars/bench_stars | grep -E '^(update_stars_ms|literal_scan_ms|speedup):'
 echo "== whole program"
-SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" build-bench/bench/frame/bench_frame | grep -E '^[a-z_]+: '
+SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" scripts/on-display.sh build-bench/bench/frame/bench_frame |
+  grep -E '^[a-z_]+: '

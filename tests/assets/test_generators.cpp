@@ -5,20 +5,25 @@
 // length to the frame, same waveform up to the encoder's loss), so a
 // change to the tune that was not re-encoded shows up here.
 #include "files.h"
+#include "generator_paths.h"
 #include "mp3_track.h"
+#include "process.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
 namespace {
 
 int RunTool(const std::string &tool, const std::string &output) {
-    return std::system(("'" + tool + "' '" + output + "' > /dev/null").c_str());
+    std::string printed;  // only shown when the tool fails
+    const int status = RunProgram({tool, output}, &printed);
+    if (status != 0) std::fprintf(stderr, "%s", printed.c_str());
+    return status;
 }
 
 struct Generated {

@@ -3,13 +3,13 @@
 // (nothing the demo would have to set) and always writing opaque alpha (the
 // window is never cleared, so anything else would leave stale pixels).
 #include "files.h"
+#include "process.h"
 #include "shader_text.h"
+#include "validator_path.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <regex>
 #include <string>
 
@@ -24,22 +24,13 @@ std::string ShaderText() {
     return text;
 }
 
-// Runs a command, returning its exit status and what it printed.
-int RunCommand(const std::string &command, std::string &output) {
-    std::FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::array<char, 512> chunk;
-    while (std::fgets(chunk.data(), int(chunk.size()), pipe)) output += chunk.data();
-    return pclose(pipe);
-}
-
 TEST(CrtShader, CompilesAsAGlsl330FragmentShader) {
     const std::string validator = GLSLANG_VALIDATOR;
     ASSERT_FALSE(validator.empty()) << "glslangValidator not found (Debian package glslang-tools)";
     const std::string text = ShaderText();
     EXPECT_EQ(text.rfind("#version 330\n", 0), 0u) << "the first line must be #version 330";
     std::string output;
-    EXPECT_EQ(RunCommand("'" + validator + "' -S frag '" + ShaderPath() + "'", output), 0) << output;
+    EXPECT_EQ(RunProgram({validator, "-S", "frag", ShaderPath()}, &output), 0) << output;
 }
 
 TEST(CrtShader, DeclaresExactlyTheStandardInputs) {

@@ -2,6 +2,7 @@
 #include "test_tracks.h"
 
 #include "files.h"
+#include "process.h"
 #include "scratch_dir.h"
 #include "signal_analysis.h"
 #include "wav_files.h"
@@ -10,8 +11,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <vector>
 
 const TrackRecipe kStereoTrack = {"stereo44k", 44100, 2, {440.0, 660.0}, 0.5, 22050, "-b 192"};
@@ -62,10 +63,15 @@ const Track &MakeTrack(const TrackRecipe &recipe) {
         ADD_FAILURE() << "cannot write " << wav;
         return failed;
     }
-    const std::string encode = std::string("lame --quiet ") + recipe.lameOptions + " '" + wav + "' '" + mp3 + "'";
-    const std::string decode = "lame --quiet --decode '" + mp3 + "' '" + decoded + "'";
-    if (std::system(encode.c_str()) != 0 || FileSize(mp3) <= 0 || std::system(decode.c_str()) != 0) {
-        ADD_FAILURE() << "`" << encode << "` failed: the tests need the Debian package lame";
+    std::vector<std::string> encode = {"lame", "--quiet"};
+    std::istringstream options(recipe.lameOptions);
+    for (std::string word; options >> word;) encode.push_back(word);
+    encode.insert(encode.end(), {wav, mp3});
+    std::string printed;
+    if (RunProgram(encode, &printed) != 0 || FileSize(mp3) <= 0 ||
+        RunProgram({"lame", "--quiet", "--decode", mp3, decoded}, &printed) != 0) {
+        ADD_FAILURE() << "lame " << recipe.lameOptions << " failed (the tests need the Debian package lame): "
+                      << printed;
         return failed;
     }
     int channels = 0;

@@ -23,17 +23,6 @@ out vec4 finalColor;
 void main() { finalColor = vec4(texture(texture0, fragTexCoord).rgb, 1.0); }
 )";
 
-bool WaitForFile(DemoRun &run, const std::string &path, double seconds) {
-    for (double t = 0; t < seconds; t += 0.1) {
-        if (FileExists(path)) {
-            run.Sleep(0.5);  // let the writer finish
-            return true;
-        }
-        run.Sleep(0.1);
-    }
-    return false;
-}
-
 TEST(Demo, OpensItsWindowAndClosesOnEscape) {
     DemoRun run("window");
     ASSERT_TRUE(run.Start()) << run.LogHead();
@@ -54,7 +43,9 @@ TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(2.0);
     ASSERT_TRUE(run.Key("F12"));
-    ASSERT_TRUE(WaitForFile(run, run.Path("screenshot000.png"), 20.0)) << run.LogHead();
+    // Written within one frame: complete once the program has gone on.
+    ASSERT_TRUE(run.WaitUntil([&] { return FileExists(run.Path("screenshot000.png")); }, 30.0))
+        << run.Why() << "\n" << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
 

@@ -148,7 +148,10 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
     ASSERT_TRUE(run.Key("F12"));
-    run.Sleep(1.5);
+    // Esc in the same event poll as F12 would end the loop before the capture.
+    auto logged = [&] { return run.LogHead().find("screenshot000.png") != std::string::npos; };
+    ASSERT_TRUE(run.WaitUntil(logged, 30.0)) << run.Why() << "\n" << run.LogHead();
+    run.Sleep(0.5);
     ASSERT_TRUE(run.Running()) << run.LogHead();
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
@@ -169,9 +172,10 @@ TEST(FaultScreenshot, NeverOverwrites) {
     run.Write("screenshot000.png", "keep me");
     ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
-    for (int k = 0; k < 3; ++k) {
+    // One F12 at a time: presses that reach the same event poll make one capture.
+    for (const char *name : {"screenshot001.png", "screenshot002.png", "screenshot003.png"}) {
         ASSERT_TRUE(run.Key("F12"));
-        run.Sleep(1.0);
+        ASSERT_TRUE(run.WaitUntil([&] { return FileExists(run.Path(name)); }, 30.0)) << run.Why() << name;
     }
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));

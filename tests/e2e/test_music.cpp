@@ -4,10 +4,12 @@
 // times master 0.5), looping with no gap and no click.
 #include "demo_process.h"
 #include "files.h"
+#include "process.h"
 #include "wav_files.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -35,13 +37,28 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     DemoRun run("music");
     const std::string wav = run.Path("sine.wav");
     WriteSineWav(wav);
-    const std::string encode = "lame --quiet -b 192 '" + wav + "' '" + run.Path("sfx/music.mp3") + "'";
-    ASSERT_EQ(std::system(encode.c_str()), 0) << "lame is needed";
+    std::string printed;
+    ASSERT_EQ(RunProgram({"lame", "--quiet", "-b", "192", wav, run.Path("sfx/music.mp3")}, &printed), 0)
+        << "lame is needed: " << printed;
     const std::string capture = run.Folder() + ".raw";
     run.SetEnv("SDL_AUDIODRIVER", "disk");
     run.SetEnv("SDL_DISKAUDIOFILE", capture);
-    ASSERT_TRUE(run.Start()) << run.LogHead();
-    run.Sleep(3.5);
+    // The disk "sound card" plays at a third of real speed (70 ms per
+    // 1024-frame buffer of 23 ms): what is played is checked, not how fast
+    // a busy machine refills it, and the stream's ring then lasts over a
+    // second between two frames.
+    run.SetEnv("SDL_DISKAUDIODELAY", "70");
+    constexpr long long FRAME_BYTES = 2 * sizeof(float);  // stereo floats
+    ASSERT_TRUE(run.Start()) << run.Why() << "\n" << run.LogHead();
+    // The loop runs from here on, refilling the stream every frame: what was
+    // played before came from the ring filled at start-up, which a machine
+    // short of cores may empty before the first frame is drawn.
+    const long long looping = FileSize(capture) / FRAME_BYTES;
+    const long long enough = looping + 22LL * RATE / 10;  // 2.2 s more
+    ASSERT_TRUE(run.WaitUntil([&] { return FileSize(capture) / FRAME_BYTES >= enough; }, 60.0)) << run.Why();
+    // The stream is unloaded on the way out while the device still plays
+    // silence: only what was played before Esc counts.
+    const long long beforeEsc = FileSize(capture) / FRAME_BYTES;
     run.Key("Escape");
     ASSERT_TRUE(run.WaitExit(30.0));
     EXPECT_EQ(run.ExitStatus(), 0);
@@ -50,16 +67,16 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
     const std::string raw = ReadFile(capture);
     std::vector<float> samples(raw.size() / sizeof(float));
     std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
-    const std::size_t frames = samples.size() / 2;
-    ASSERT_GT(frames, std::size_t(RATE) * 2) << "less than 2 s captured";
+    const std::size_t frames = std::min(samples.size() / 2, std::size_t(beforeEsc));
 
     std::size_t first = 0;  // the first sound
     while (first < frames && std::fabs(samples[2 * first]) < 1e-3f) ++first;
     ASSERT_LT(first, std::size_t(RATE)) << "no sound in the first second";
 
-    // From 0.1 s after the first sound to the end of the capture (several
+    // From 0.1 s after the first sound, once the loop runs, to Esc (several
     // loops): level, no silence, no click.
-    const std::size_t from = first + RATE / 10, to = frames - RATE / 20;
+    const std::size_t from = std::max(first + RATE / 10, std::size_t(looping)), to = frames - RATE / 20;
+    ASSERT_GT(to, from + 2 * RATE) << "less than 2 s captured";
     double sum = 0.0;
     std::size_t quiet = 0, longestQuiet = 0;
     float biggestStep = 0.0f;

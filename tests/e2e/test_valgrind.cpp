@@ -25,8 +25,8 @@ bool AllocatedByUs(const std::string &record) {
         bool allocator = false;
         for (const char *a : allocators) allocator = allocator || line.find(std::string(": ") + a) != std::string::npos;
         if (allocator) continue;
-        return line.find(ZEK_SOURCE_DIR "/src/") != std::string::npos ||
-               line.find(ZEK_SOURCE_DIR "/platform/") != std::string::npos;
+        return line.find(SourcePath("src/")) != std::string::npos ||
+               line.find(SourcePath("platform/")) != std::string::npos;
     }
     return false;
 }
@@ -40,11 +40,11 @@ TEST(Valgrind, NoInvalidAccessNoLeakOfOurs) {
     const std::string report = run.Folder() + ".valgrind";
     run.SetWrapper({"valgrind", "--tool=memcheck", "--leak-check=full",
                     "--show-leak-kinds=definite", "--num-callers=30", "--fullpath-after=",
-                    "--suppressions=" ZEK_SOURCE_DIR "/tests/e2e/valgrind.supp",
+                    "--suppressions=" + SourcePath("tests/e2e/valgrind.supp"),
                     "--log-file=" + report});
     ASSERT_TRUE(run.Start(240.0)) << run.LogHead();
     run.Sleep(8.0);
-    run.Shell("xdotool search --onlyvisible --name '^- ZEK 2024 OUTRO -$' windowsize 700 400");
+    ASSERT_TRUE(run.ResizeWindow(700, 400));
     run.Sleep(4.0);
     ASSERT_TRUE(run.Key("F12"));
     for (int i = 0; i < 1200 && ReadFile(run.Path("screenshot000.png")).empty(); ++i) run.Sleep(0.1);

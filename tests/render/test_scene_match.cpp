@@ -20,6 +20,7 @@
 #include "soft_replay.h"
 
 #include "resources.h"
+#include "scene_shot_path.h"
 
 #include <gtest/gtest.h>
 
