@@ -133,15 +133,26 @@ void RunCaptures() {
         else
             StartGifRecording();
     }
+    if (!CapturePending()) return;
+    // A frame during which the window's size moved may not be the picture
+    // that was drawn (see FrameSizeSteady): requests wait for the next one,
+    // and a recording leaves its last frame on screen a little longer.
+    if (!FrameSizeSteady()) return;
     if (GifRecording()) CaptureGifFrame();
     if (screenshotRequested) {
         screenshotRequested = false;
         SaveNextScreenshot();
     }
     if (namedScreenshot[0]) {
-        TakeScreenshot(namedScreenshot);  // in the frame now
+        char name[sizeof namedScreenshot];
+        std::memcpy(name, namedScreenshot, sizeof name);
         namedScreenshot[0] = '\0';
+        TakeScreenshot(name);  // in the frame now
     }
+}
+
+bool CapturePending() {
+    return recordingToggleRequested || screenshotRequested || namedScreenshot[0] || GifRecording();
 }
 
 bool ReadWindow(unsigned char *rgba, int &width, int &height) {
@@ -214,7 +225,9 @@ extern "C" void TakeScreenshot(const char *fileName) {
         TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: no file name");
         return;
     }
-    if (!InFrame()) {
+    // Outside a frame, or in one during which the window's size moved: the
+    // capture step of the next EndDrawing takes it.
+    if (!InFrame() || !FrameSizeSteady()) {
         if (std::strlen(fileName) >= sizeof namedScreenshot) {
             TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: file name too long");
             return;

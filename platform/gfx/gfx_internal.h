@@ -25,6 +25,12 @@ int WindowHeight();
 // while the window has been resized from outside.
 int DrawableWidth();
 int DrawableHeight();
+// Whether no size event has come in since this frame began: only then is the
+// buffer the frame drew into surely the size its viewport was set for. (An
+// outside resize lands on the X server whenever it likes; the driver may take
+// the new size for this frame's buffer before SDL has told us.) Pumps SDL's
+// events, which stay queued for the next poll.
+bool FrameSizeSteady();
 
 // ------------------------------------------------------ video_driver.cpp
 
@@ -118,6 +124,7 @@ int DefaultMvpLocation();
 void RequestScreenshot();        // F12 seen
 void RequestRecordingToggle();   // Ctrl+F12 seen
 void RunCaptures();              // EndDrawing: after the flush, before the swap
+bool CapturePending();           // RunCaptures will read this frame
 // The part of the scene the window shows: the scene's size, cut to the
 // drawable's while the window is resized from outside.
 void ShownSize(int &width, int &height);

@@ -43,6 +43,9 @@ struct WindowState {
     int drawableHeight = 0;
     unsigned int flags = 0;
     unsigned long long framesDone = 0;
+    // Size events as SDL queues them, and their count when this frame began.
+    unsigned long long sizeEvents = 0;
+    unsigned long long sizeEventsAtFrameStart = 0;
 };
 
 WindowState state;
@@ -52,8 +55,19 @@ const char *GlString(GLenum name) {
     return text ? reinterpret_cast<const char *>(text) : "(unknown)";
 }
 
+// Counts size events the moment SDL queues them (while it pumps X's events),
+// not when the program polls them: FrameSizeSteady must see every size the
+// driver may have seen. Window events are only queued on the main thread.
+int SDLCALL CountSizeEvents(void *, SDL_Event *event) {
+    if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                           event->window.event == SDL_WINDOWEVENT_RESIZED))
+        ++state.sizeEvents;
+    return 0;
+}
+
 // Undoes whatever part of InitWindow succeeded.
 void TearDown() {
+    SDL_DelEventWatch(CountSizeEvents, nullptr);
     if (state.context) SDL_GL_DeleteContext(state.context);
     if (state.window) SDL_DestroyWindow(state.window);
     if (state.videoUp) {
@@ -71,6 +85,7 @@ void TearDown() {
 bool OpenWindow(int width, int height, const char *title) {
     if (!StartVideo()) return false;  // it says why
     state.videoUp = true;
+    SDL_AddEventWatch(CountSizeEvents, nullptr);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -191,6 +206,14 @@ int WindowHeight() { return state.height; }
 int DrawableWidth() { return state.drawableWidth; }
 int DrawableHeight() { return state.drawableHeight; }
 
+bool FrameSizeSteady() {
+    // The driver learns the window's size from the X server on the same
+    // connection as SDL, so any size it took for this frame's buffer came
+    // with (or after) an event that is in the queue by now.
+    SDL_PumpEvents();
+    return state.sizeEvents == state.sizeEventsAtFrameStart;
+}
+
 }  // namespace gfx
 }  // namespace platform
 
@@ -253,7 +276,11 @@ extern "C" int GetScreenHeight(void) { return state.height; }
 extern "C" void BeginDrawing(void) {
     if (!state.ready) return;
     state.inFrame = true;
+    // A frame that will be captured starts from every size event that has
+    // arrived, so that FrameSizeSteady judges this frame alone.
+    if (CapturePending()) SDL_PumpEvents();
     RefreshDrawableSize();  // a size set since the last event poll
+    state.sizeEventsAtFrameStart = state.sizeEvents;
     MarkFrameBegin();
 }
 
@@ -270,6 +297,7 @@ extern "C" void EndDrawing(void) {
     MarkFrameEnd();
     FinishFrameStats();
     PollEvents();
+    state.sizeEventsAtFrameStart = state.sizeEvents;  // also for a frame never begun
     // A benchmark's or test's hook (platform_stats.h); the demo has none.
     ++state.framesDone;
     if (PlatformOnFrameEnd && PlatformOnFrameEnd(state.framesDone)) state.closeRequested = true;

@@ -286,7 +286,8 @@ double GetTime(void);
 // file: inside a frame, of what has been drawn so far; outside one, of the
 // next frame, at its EndDrawing. While the window is resized from outside,
 // every capture holds the part of the scene the window shows, never pixels
-// the scene did not draw.
+// the scene did not draw: a frame during which the window's size changed is
+// not captured, and what was asked of it is taken from the next frame.
 
 void TakeScreenshot(const char *fileName);
 

@@ -152,11 +152,12 @@ protected:
                [] { Sleep(0.02); });
         return difference;
     }
-    // F12 in one frame, the screenshot taken in the next, which draws `frame`.
+    // F12 in one frame, the screenshot taken in the next that the window's
+    // size holds still for; every one of them draws `frame`.
     bool Screenshot(int frame, platform::DecodedPng &png) {
         PushKeyDown(SDLK_F12, KMOD_NONE);
         PatternFrame(frame - 1);
-        PatternFrame(frame);
+        for (int i = 0; i < 100 && !FileExists("screenshot000.png"); ++i) PatternFrame(frame);
         char why[128];
         return platform::DecodePngFile("screenshot000.png", png, why, sizeof why);
     }
