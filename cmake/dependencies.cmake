@@ -7,6 +7,5 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)  # tests only: what a window shows
 # Debian's giflib has no pkg-config file; CMake's own module finds it (GIF::GIF).
 find_package(GIF REQUIRED)
