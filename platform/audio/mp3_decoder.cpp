@@ -1,23 +1,17 @@
-// MP3 decoding with libmpg123, a buffer at a time, into the mixer's format.
+// MP3 decoding with libmpg123 (audio_internal.h says what OpenMp3 and
+// ReadMp3 do).
 //
-// OpenMp3 opens the file, asks libmpg123 for 32-bit float output and gapless
-// decoding (the encoder's delay and padding, recorded in the LAME/Info tag,
-// are cut so a loop point is seamless), and works out the track's length. It
-// decodes nothing yet: ReadMp3 decodes just enough MPEG frames to hand back
-// the frames asked for, through a Resampler that converts the file's rate and
-// channel count to the mixer's. Both run on the main thread, so the audio
-// thread never waits for the decoder.
+// libmpg123 decodes to 32-bit float, so nothing is rounded before the mixer,
+// and gaplessly, so that the loop point is seamless. Decoding runs on the
+// main thread, a buffer at a time, so the audio thread never waits for it.
+// Looping seeks back and keeps feeding the same resampler: the sample after
+// the last is the first, with the filter's state carried across.
 //
-// Looping happens here: at the end of the data the decoder seeks back to the
-// first sample and keeps feeding the same resampler, so the sample after the
-// last one is the first one, with the filter's state carried across.
-//
-// Every MPEG frame carries its own rate and channel mode, so one file may hold
-// parts in different formats (files joined byte for byte). libmpg123 announces
-// each change with MPG123_NEW_FORMAT; the resampler then lets out the tail of
-// the part it holds and is rebuilt for the next, so each part plays at its own
-// pitch and length. The loop point is just another such change when the first
-// part's format is not the last one's.
+// Each MPEG frame carries its own rate and channel mode, and libmpg123
+// announces a change with MPG123_NEW_FORMAT: the resampler lets its tail out
+// and is rebuilt, so each part plays at its own pitch and length, the loop
+// point being one more such change. A file of joined parts is reopened rather
+// than seeked, since libmpg123 seeks wrongly in such a stream.
 #include "audio_internal.h"
 #include "input_file.h"
 

@@ -1,9 +1,9 @@
-// CPU-side images from PNG files, and their release.
+// LoadImage and UnloadImage (platform.h says what they promise).
 //
-// Images keep the channel layout of the file (grey, grey+alpha, RGB, RGBA) so
+// An image keeps the file's channel layout (grey, grey+alpha, RGB, RGBA), so
 // that a sheet without alpha reads as opaque everywhere, as the file says.
-// A file of its own: the recording stand-in replaces these two calls and no
-// other (see platform/record/CMakeLists.txt).
+// The two calls have a file of their own because the recording stand-in
+// replaces them and nothing else (see platform/record/CMakeLists.txt).
 #include "platform.h"
 #include "png_io.h"
 

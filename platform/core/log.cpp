@@ -1,11 +1,10 @@
-// Log lines on standard output: "INFO: TAG: message", one line per call.
+// TraceLog (platform.h says what it writes).
 //
-// Lines are flushed as they are written so that a test reading the output of
-// a killed or crashed process still sees everything logged before the end.
-// A line that recurs without end (a pixel read outside the font sheet, once
-// per pixel and frame) is cut down to its first lines and a count every few
-// seconds: see log_repeats.h. One lock covers the limit and the writing, so
-// lines from two threads never mix.
+// Each line is flushed as it is written, so a test reading the output of a
+// killed or crashed process still sees everything logged before the end. The
+// limit on recurring lines (log_repeats.h) is kept per format string, the call
+// site, because a flood repeats one call with other numbers. One lock covers
+// the limit and the writing, so lines from two threads never mix.
 #include "log_repeats.h"
 #include "platform.h"
 #include "platform_stats.h"

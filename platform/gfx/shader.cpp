@@ -1,20 +1,13 @@
-// Shaders: the default program every draw uses unless a shader mode is on,
-// LoadShader for custom stages, and shader mode.
+// Shaders (platform.h says what LoadShader and shader mode promise).
 //
-// Every program shares one interface, so the batch can feed any of them:
-// vertex inputs vertexPosition (slot 0), vertexTexCoord (1), vertexColor (2),
-// the matrix uniform mvp (set by the batch at each draw), and in the fragment
-// stage fragTexCoord, fragColor, sampler2D texture0 (unit 0), vec4 colDiffuse
-// (set to white once at load) and the output finalColor. A uniform of those
-// names declared with another type (a vec3 colDiffuse, say) is left unset
-// with a WARNING, and the program is used all the same. A custom fragment
-// shader written against those names works with the default vertex stage:
-//     Shader crt = LoadShader(nullptr, "gfx/crt.fs");
-//
-// Failures never stop the program. A file that cannot be read gives the
-// default shader back; a stage that does not compile gives {0, NULL}; a
-// program that does not link gives the default shader. Shader mode with id 0
-// draws with the default shader and says so once, not every frame.
+// Every program is linked against one interface: the attribute slots are
+// bound by name before linking and finalColor to output 0, so the batch can
+// feed any program without asking it anything. The standard uniforms are set
+// once at load, and only after their declared types are checked: a glUniform
+// call of the wrong type raises a GL error that the next step would take for
+// its own. A failed load bumps a generation count, so that drawing through
+// id 0 warns once per failed load, not once per frame. Shader files are read
+// through the one input opener, trusting fstat's size and nothing else.
 #include "gfx_internal.h"
 #include "input_file.h"
 
