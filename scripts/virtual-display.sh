@@ -8,7 +8,9 @@
 # the program drawing on it, which shuts down normally on the same Ctrl+C
 # (its window is closed, its resources released); only then does the trap
 # end the server. It picks a free display number itself and reports it once
-# it accepts clients (-displayfd).
+# it accepts clients (-displayfd). It never resets (-noreset): programs that
+# come and go one after another, as tests do, never meet a server busy
+# starting over after its last client left.
 
 virtual_display_pid=""
 
@@ -23,7 +25,7 @@ start_virtual_display() {
   local dir number=""
   dir=$(mktemp -d)
   mkfifo "$dir/number"
-  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$dir/number" </dev/null >/dev/null 2>&1 &
   virtual_display_pid=$!
   trap stop_virtual_display EXIT

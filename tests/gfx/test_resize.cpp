@@ -6,12 +6,14 @@
 // leave it) shows the scene's top-left at the window's top-left, and a
 // capture holds exactly what the window shows: the drawn pixels, never the
 // bytes of an earlier frame or of no frame at all. What the window shows is
-// read from the X server itself.
+// read from the X server itself, so the program runs on a virtual display of
+// its own: on a shared one another test's window may lie over ours.
 #include "files.h"
 #include "gfx_test_support.h"
 #include "log_capture.h"
 #include "png_io.h"
 #include "scratch_dir.h"
+#include "virtual_display.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -31,6 +33,23 @@
 #include <vector>
 
 namespace {
+
+// Starts this program's own display before any test opens a window (SDL and
+// xdotool find it through DISPLAY); without Xvfb every test fails.
+class OwnDisplay : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(display_.Start(&why)) << "no virtual display: " << why;
+        setenv("DISPLAY", display_.Name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    void TearDown() override { display_.Stop(); }
+
+private:
+    VirtualDisplay display_;
+};
+::testing::Environment *const ownDisplay = ::testing::AddGlobalTestEnvironment(new OwnDisplay);
 
 constexpr int kSceneWidth = 320;
 constexpr int kSceneHeight = 240;
@@ -236,10 +255,24 @@ protected:
         ResizedWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         const Size size = GetParam();
-        SDL_SetWindowSize(window_, size.width, size.height);
-        ASSERT_TRUE(WaitServerSize(size.width, size.height, false));
-        for (int i = 0; i < 5; ++i) PatternFrame(0);
-        ASSERT_EQ(ServerSize(), std::make_pair(size.width, size.height)) << "the size did not stay";
+        // SDL waits a moment for the X server to take its own size change;
+        // on a busy machine the wait can run out, the change then comes in
+        // as if from outside, and the library rightly puts the window back.
+        // Such an attempt is no test of a kept size: ask again.
+        bool kept = false;
+        for (int attempt = 0; attempt < 10 && !kept; ++attempt) {
+            LogCapture log;
+            SDL_SetWindowSize(window_, size.width, size.height);
+            const bool reached = WaitServerSize(size.width, size.height, false);
+            for (int i = 0; i < 5; ++i) PatternFrame(0);
+            const bool putBack = !log.Matching("resized from outside").empty();
+            log.Stop();
+            kept = reached && !putBack && ServerSize() == std::make_pair(size.width, size.height);
+            if (!kept) {
+                ASSERT_TRUE(WaitServerSize(kSceneWidth, kSceneHeight, true));
+            }
+        }
+        ASSERT_TRUE(kept) << "the size did not stay";
         shownWidth_ = std::min(kSceneWidth, size.width);
         shownHeight_ = std::min(kSceneHeight, size.height);
     }

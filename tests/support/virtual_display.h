@@ -4,7 +4,9 @@
 // accepts clients (-displayfd), so displays started at the same time never
 // collide and nothing polls for readiness. Its root is black (-br), so a
 // window shows something only once a program has drawn into it. Any user
-// may connect (-ac): a test may run the program as another one.
+// may connect (-ac): a test may run the program as another one. It never
+// resets (-noreset), so a test that opens one window after another never
+// meets a server busy starting over after the last client left.
 #ifndef ZEK_TEST_VIRTUAL_DISPLAY_H
 #define ZEK_TEST_VIRTUAL_DISPLAY_H
 

@@ -18,7 +18,7 @@ bool VirtualDisplay::Start(std::string *why) {
     options.keepFd = fds[1];
     options.output = "/dev/null";
     const bool started = server_.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                        "1280x1024x24", "-nolisten", "tcp", "-ac", "-br"},
+                                        "1280x1024x24", "-nolisten", "tcp", "-ac", "-br", "-noreset"},
                                        options);
     close(fds[1]);
     if (!started) {
