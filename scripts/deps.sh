@@ -22,23 +22,26 @@ declare -A implies=([bench]="demo" [test]="demo display bench")
 wanted=()
 for set in "$@"; do
   [ -n "${sets[$set]+x}" ] || { echo "deps.sh: no package set '$set'" >&2; exit 2; }
-  wanted+=("$set" ${implies[$set]:-})
+  read -ra implied <<<"${implies[$set]:-}"
+  wanted+=("$set" "${implied[@]}")
 done
 
 packages=()
 for set in "${wanted[@]}"; do
-  for p in ${sets[$set]}; do packages+=("$p"); done
+  read -ra names <<<"${sets[$set]//$'\n'/ }"
+  packages+=("${names[@]}")
 done
 
+mapfile -t packages < <(printf '%s\n' "${packages[@]}" | sort -u)
 missing=()
-for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

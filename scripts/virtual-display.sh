@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a display. start_virtual_display starts
 # a private Xvfb for the rest of the calling script and points DISPLAY at
 # it; the calling script's EXIT trap ends it.

@@ -4,7 +4,7 @@
 // symlink to an MP3 loads it and plays it through to its own length.
 #include "log_capture.h"
 #include "scratch_dir.h"
-#include "special_files.h"
+#include "file_kinds.h"
 #include "test_tracks.h"
 
 #include "platform.h"

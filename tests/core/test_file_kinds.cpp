@@ -7,7 +7,7 @@
 #include "platform.h"
 #include "png_files.h"
 #include "scratch_dir.h"
-#include "special_files.h"
+#include "file_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// See special_files.h.
-#include "special_files.h"
+// See file_kinds.h.
+#include "file_kinds.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -1,4 +1,4 @@
-// special_files.h - things other than a regular file under a file name, for
+// file_kinds.h - things other than a regular file under a file name, for
 // the loaders' tests, and a watchdog that turns a load blocked on a FIFO
 // into a test failure instead of a hung suite.
 //
@@ -7,8 +7,8 @@
 //     FifoWatchdog watchdog(path);
 //     Image image = LoadImage(path.c_str());   // must come back at once
 //     EXPECT_FALSE(watchdog.Stop()) << "the load blocked on the FIFO";
-#ifndef ZEK_TEST_SPECIAL_FILES_H
-#define ZEK_TEST_SPECIAL_FILES_H
+#ifndef ZEK_TEST_FILE_KINDS_H
+#define ZEK_TEST_FILE_KINDS_H
 
 #include "scratch_dir.h"
 
