@@ -6,10 +6,8 @@
 
 #include "input_file.h"
 
-#include <png.h>
-#include <unistd.h>
-
 #include <fcntl.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>

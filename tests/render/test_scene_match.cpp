@@ -14,6 +14,7 @@
 // left in DIR.
 #include "files.h"
 #include "png_files.h"
+#include "process.h"
 #include "record.h"
 #include "scene_passes.h"
 #include "scratch_dir.h"
@@ -24,17 +25,11 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -88,19 +83,12 @@ const RgbPicture &WindowShot() {
         RgbPicture p;
         const ScratchDir folder("scene-shot");
         const std::string file = folder.File("window.png");
-        char program[] = SCENE_SHOT;
-        std::vector<char> output(file.begin(), file.end());
-        output.push_back('\0');
-        char *argv[] = {program, output.data(), nullptr};
-        pid_t child = 0;
-        int status = -1;
+        std::string output;
         if (folder.Path().empty()) {
             p.error = "no scratch folder";
-        } else if (posix_spawn(&child, program, nullptr, nullptr, argv, environ) != 0 ||
-                   waitpid(child, &status, 0) != child) {
-            p.error = std::string("cannot run ") + program;
-        } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            p.error = std::string(program) + " failed, status " + std::to_string(status);
+        } else if (const int status = RunProgram({SCENE_SHOT, file}, &output, {}, Patience::For(120.0));
+                   status != 0) {
+            p.error = std::string(SCENE_SHOT) + " failed, status " + std::to_string(status) + "\n" + output;
         } else {
             p = ReadPng(file);
         }
