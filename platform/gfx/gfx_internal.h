@@ -45,6 +45,13 @@ bool StartVideo();
 // unless a later InitWindow succeeds.
 void SetWindowFailed(bool windowFailed);
 
+// ------------------------------------------------------ stop_signals.cpp
+
+// At InitWindow: a hang-up (SIGHUP) is caught and a broken pipe (SIGPIPE)
+// ignored, each only if it still has its default action.
+void InstallStopSignals();
+bool HangUpSeen();           // a SIGHUP has come since then
+
 // -------------------------------------------------------- frame_clock.cpp
 
 void StartClock();           // at InitWindow: time 0, no frame measured yet

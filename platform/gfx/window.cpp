@@ -244,6 +244,7 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     }
     LogDisplay();
     SetSwapInterval();
+    InstallStopSignals();  // after SDL's own, for SIGINT and SIGTERM
 
     state.ready = true;  // the GPU set-up below checks it
     if (!InitBatch() || !InitDefaultTexture() || !InitDefaultShader()) {
@@ -265,7 +266,9 @@ extern "C" void InitWindow(int width, int height, const char *title) {
     TraceLog(LOG_INFO, "DISPLAY: Ready: %ix%i, origin top-left, y down", width, height);
 }
 
-extern "C" bool WindowShouldClose(void) { return !state.ready || state.closeRequested; }
+extern "C" bool WindowShouldClose(void) {
+    return !state.ready || state.closeRequested || HangUpSeen();
+}
 
 extern "C" bool IsWindowReady(void) { return state.ready; }
 

@@ -240,6 +240,14 @@ enum KeyboardKey {
 // button and Esc (WindowShouldClose), F12 and Ctrl+F12. The library never
 // clears anything by itself.
 //
+// WindowShouldClose also turns true on Ctrl+C (SIGINT), SIGTERM and a
+// hang-up (SIGHUP, as when the terminal is closed), so that every way of
+// stopping the program runs its normal shut-down. From InitWindow on the
+// library catches those signals and ignores SIGPIPE (a log line written to
+// a pipe nobody reads any more fails instead of ending the process), each
+// only if it still has its default action: under nohup a hang-up is still
+// ignored.
+//
 // The window is not resizable, but a window manager or another X client can
 // still change its size; it is put back as soon as the change is seen. Until
 // then, or for good where the window system refuses, the scene keeps its size
@@ -254,7 +262,7 @@ enum KeyboardKey {
 
 void SetConfigFlags(unsigned int flags);      // before InitWindow
 void InitWindow(int width, int height, const char *title);
-bool WindowShouldClose(void);                 // close button or Esc seen
+bool WindowShouldClose(void);                 // close button, Esc or a stop signal seen
 void CloseWindow(void);                       // ends a GIF recording; logs "Window closed successfully" last
 bool IsWindowReady(void);
 int GetScreenWidth(void);

@@ -1,6 +1,6 @@
 // scripts/on-display.sh, the last step of scripts/run-demo.sh: which display
 // a program gets, what is set for a virtual one, and Ctrl+C in the terminal
-// while the demo runs on the virtual display the script started. The
+// or a hang-up while the demo runs on the virtual display the script started. The
 // processes are told apart by their parent and program, not by display
 // numbers, which other tests running meanwhile take over as soon as freed.
 #include "demo_process.h"
@@ -110,11 +110,14 @@ TEST(OnDisplay, UsesTheUsersDisplayAndSetsNothingForIt) {
 }
 
 // Without a display: a virtual one for the program, with what is meant for
-// it set. Then what a terminal's Ctrl+C does: SIGINT to every process of the
-// foreground group. The demo must shut down as on Esc, on a display that is
-// still there, and the display must go once the demo has.
-TEST(OnDisplay, CtrlCEndsTheDemoNormallyBeforeTheVirtualDisplay) {
-    const ScratchDir dir("ctrl-c");
+// it set. Then what a terminal does on Ctrl+C (SIGINT) and when it is closed
+// (SIGHUP): the signal to every process of the foreground group. The demo
+// must shut down as on Esc, on a display that is still there, and the
+// display must go once the demo has.
+class OnDisplayStop : public ::testing::TestWithParam<int> {};
+
+TEST_P(OnDisplayStop, EndsTheDemoNormallyBeforeTheVirtualDisplay) {
+    const ScratchDir dir(GetParam() == SIGINT ? "ctrl-c" : "hang-up");
     const std::string logPath = dir.File("log");
     ServerGuard server;
     Process script;
@@ -149,7 +152,7 @@ TEST(OnDisplay, CtrlCEndsTheDemoNormallyBeforeTheVirtualDisplay) {
         ASSERT_TRUE(script.Running()) << ReadFile(logPath);
     }  // our own connection goes before the display does
 
-    script.SignalGroup(SIGINT);
+    script.SignalGroup(GetParam());
     ASSERT_TRUE(script.Wait(Patience::For(60.0), &why)) << why << "\n" << ReadFile(logPath);
     const std::string log = ReadFile(logPath);
     EXPECT_EQ(script.ExitStatus(), 0) << log;
@@ -158,5 +161,10 @@ TEST(OnDisplay, CtrlCEndsTheDemoNormallyBeforeTheVirtualDisplay) {
     ExpectShutdownInOrder(SplitLines(log), true, true);
     EXPECT_FALSE(Alive(server.pid)) << "the virtual display " << display << " was left running";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, OnDisplayStop, ::testing::Values(SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGINT ? "CtrlC" : "HangUp");
+                         });
 
 }  // namespace
