@@ -77,6 +77,8 @@ public:
     // names the step that went wrong, with the log.
     ::testing::AssertionResult RunThenEscape(double seconds);
     bool Running();
+    // Sends `signal` to the program alone, as `kill` would.
+    void Signal(int signal) const { demo_.Signal(signal); }
     int ExitStatus() const { return demo_.ExitStatus(); }  // -1 unless exited normally
     bool Crashed() const { return demo_.TermSignal() != 0; }
     // Why the last Start or wait failed ("" if none did).
