@@ -3,6 +3,7 @@
 
 namespace {
 std::vector<RecordedCall> calls;
+std::vector<RecordedFade> fades;
 bool recording = true;
 int screenWidth = 1224;
 std::vector<float> frameTimes;
@@ -31,7 +32,11 @@ std::vector<CallKind> RecordedKinds() {
     for (const RecordedCall &c : calls) kinds.push_back(c.kind);
     return kinds;
 }
-void ResetRecording() { calls.clear(); }
+const std::vector<RecordedFade> &RecordedFades() { return fades; }
+void ResetRecording() {
+    calls.clear();
+    fades.clear();
+}
 void SetRecording(bool on) { recording = on; }
 void SetRecordedScreenWidth(int width) { screenWidth = width; }
 void SetRecordedFrameTimes(const std::vector<float> &times) {
@@ -44,6 +49,14 @@ void SetRecordedCloseAfter(int passes) {
 }
 
 extern "C" {
+
+// Every reference to Fade is bound here (--wrap=Fade, see CMakeLists.txt);
+// the answer is the real one's.
+Color __real_Fade(Color color, float alpha);
+Color __wrap_Fade(Color color, float alpha) {
+    if (recording) fades.push_back(RecordedFade{color, alpha});
+    return __real_Fade(color, alpha);
+}
 
 void SetConfigFlags(unsigned int flags) {
     if (RecordedCall *c = Add(CallKind::SetConfigFlags)) c->i[0] = int(flags);

@@ -3,10 +3,13 @@
 // Tests link the scene against platform_record instead of the real platform:
 // every drawing, mode, load and audio call is appended to `Recorded()` with its
 // exact arguments, and nothing touches a display, a sound card or a file.
-// GetImageColor, Fade and TraceLog stay the real platform_core ones, so the
-// scene reads real pixels from the images a test builds. platform_record
-// brings platform_core after itself; a test that names platform_core too must
-// name it after platform_record (CMakeLists.txt here says why).
+// GetImageColor and TraceLog stay the real platform_core ones, so the scene
+// reads real pixels from the images a test builds. Fade is the real one too,
+// but each call's colour and alpha, as passed, go to `RecordedFades()`, a
+// list of its own (the sequences of Recorded() stay as they are).
+// platform_record brings platform_core after itself; a test that names
+// platform_core too must name it after platform_record (CMakeLists.txt here
+// says why, and how Fade is reached).
 //
 //     ResetRecording();
 //     SetRecordedScreenWidth(1224);
@@ -59,10 +62,16 @@ struct RecordedCall {
 //   SetMasterVolume, SetMusicVolume: f[0] = volume
 //   InitWindow / LoadRenderTexture: i[0] = width, i[1] = height
 
+struct RecordedFade {
+    Color color;  // the colour passed
+    float alpha;  // the alpha passed, before clamping
+};
+
 const std::vector<RecordedCall> &Recorded();
 std::vector<CallKind> RecordedKinds();  // the kinds of Recorded(), in order
-void ResetRecording();                  // clears the list; keeps the settings below
-void SetRecording(bool on);             // off: calls are not stored (still served)
+const std::vector<RecordedFade> &RecordedFades();  // every Fade call, in order
+void ResetRecording();                  // clears both lists; keeps the settings below
+void SetRecording(bool on);             // off: calls and fades are not stored (still served)
 void SetRecordedScreenWidth(int width); // what GetScreenWidth returns (default 1224)
 void SetRecordedFrameTimes(const std::vector<float> &times);  // GetFrameTime, in turn; then 0
 void SetRecordedCloseAfter(int passes); // WindowShouldClose is true from call N+1 on

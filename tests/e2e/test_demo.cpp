@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -71,18 +72,24 @@ TEST(Demo, ScreenshotShowsTheSceneUprightWithLettersAndScroller) {
     EXPECT_NEAR(int((mode >> 8) & 255), 51, 1);
     EXPECT_NEAR(int(mode & 255), 99, 1);
 
-    // Upright: the bright scroller is in the lower part (rows 540 to 660),
-    // the top strip above the logo (rows 0 to 40) has no such white.
-    auto whiteIn = [&](int y0, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < png.width; ++x) {
-                const unsigned char *p = pixel(x, y);
-                if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;
-            }
-        return n;
-    };
-    EXPECT_GT(whiteIn(540, 660), 50 * whiteIn(0, 40) + 200);
+    // Upright: the scroller lies below the letters. Its shadow's top block
+    // row is opaque BLUE (0, 121, 241) away from the screen's edges, drawn
+    // after the stars, so no star can cover or tint it; and nothing else has
+    // red 0, as every other draw blends over the background's wash or adds
+    // to it. Those blocks ride 580 +- 20, rows 560 to 604 (a few more allowed),
+    // below the letters' discs (rows 62 to 556); upside down they would sit
+    // among the discs, in rows 67 to 111.
+    int shadow = 0, outside = 0, top = png.height, bottom = -1;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x) {
+            if (pixel(x, y)[0] != 0) continue;
+            ++shadow;
+            if (y < 557 || y > 608) ++outside;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(shadow, 100) << "too little of the scroller's shadow";
+    EXPECT_EQ(outside, 0) << "red 0 in rows " << top << " to " << bottom;
 
     // The letters' discs brighten their three spans (x 40 to 396, 440 to 796
     // and 840 to 1196, rows 72 to 546) against the gaps between them.

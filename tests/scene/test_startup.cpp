@@ -1,11 +1,17 @@
 // main() against the recording platform: the start-up order, the loop's
-// test-first shape, and one pass's order (frame time, music refill, frame).
+// test-first shape, one pass's order (frame time, music refill, frame), and
+// the stars of a pass placed and turned by that pass's advanced phases.
 // main() is linked into this test as DemoMain.
 #include "phases.h"
 #include "record.h"
+#include "scene_helpers.h"
+#include "star_field.h"
+#include "star_update.h"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 int DemoMain(int, char **);
@@ -43,8 +49,13 @@ TEST(Startup, OrderOfSetUpThenNoFrameWhenClosedAtOnce) {
     EXPECT_EQ(calls[9].f[0], 0.5f);
 }
 
-TEST(Startup, EachPassReadsTimeAdvancesRefillsAndDraws) {
+void ResetPhases() {
     spinAngle = scrollOffset = logoAngle = waveAngle = 0.0f;
+    for (float &a : layerAngle) a = 0.0f;
+}
+
+TEST(Startup, EachPassReadsTimeAdvancesRefillsAndDraws) {
+    ResetPhases();
     ResetRecording();
     SetRecordedCloseAfter(3);
     SetRecordedFrameTimes({0.0f, 1.0f / 60.0f, 2.0f / 60.0f});
@@ -63,6 +74,68 @@ TEST(Startup, EachPassReadsTimeAdvancesRefillsAndDraws) {
     }
     EXPECT_EQ(IndexOf(kinds, CallKind::GetFrameTime, at), kinds.size());  // no fourth pass
     EXPECT_EQ(logoAngle, 3.0f);  // factors 0, 1 and 2
+}
+
+// Within a pass the phases advance before the stars move: every star sprite
+// of the last frame sits where its orbit and the layer angles after the last
+// advance put it, and is turned by the spin after it. Nothing advances after
+// the last pass, so those are the phases main() leaves behind. Long frames
+// (factors 15 and 60) move every layer by degrees from pass to pass, so stars
+// placed with the angles of the pass before land pixels away.
+TEST(Startup, StarsOfAPassArePlacedAndTurnedByThatPassesAdvance) {
+    ResetPhases();
+    ResetRecording();
+    SetRecordedCloseAfter(2);
+    SetRecordedFrameTimes({0.25f, 1.0f});
+    EXPECT_EQ(DemoMain(0, nullptr), 0);
+    ASSERT_EQ(spinAngle, 37.5f);  // 0.5 degrees per 60 Hz frame, 75 frames' worth
+
+    const std::vector<RecordedCall> &calls = Recorded();
+    std::size_t at = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        if (calls[i].kind == CallKind::BeginTextureMode) at = i;  // the last frame's
+    ASSERT_LT(at, calls.size());
+
+    // The frame's star sprites in drawing order: per layer its share of stars
+    // plain, then two flare sprites for each lit one among them.
+    struct Expected {
+        int layer, j;
+    };
+    std::vector<Expected> stars;
+    const int drawn[STAR_LAYERS] = {2000, 1600, 1000, 600};
+    for (int layer = 0; layer < STAR_LAYERS; ++layer) {
+        for (int j = 0; j < drawn[layer]; ++j) stars.push_back({layer, j});
+        for (int j = 0; j < drawn[layer]; ++j)
+            if (starOrbits[layer][j].flare > 0.0f) {
+                stars.push_back({layer, j});
+                stars.push_back({layer, j});
+            }
+    }
+
+    std::size_t n = 0;
+    int wrong = 0;
+    std::ostringstream first;
+    for (std::size_t i = at; i < calls.size() && calls[i].kind != CallKind::EndTextureMode; ++i) {
+        const RecordedCall &c = calls[i];
+        if (c.kind != CallKind::DrawTexturePro || c.id != 7) continue;  // star texture only
+        ASSERT_LT(n, stars.size()) << "more star sprites than stars";
+        const Expected e = stars[n++];
+        const StarOrbit &orbit = starOrbits[e.layer][e.j];
+        const float turn = layerAngle[e.layer];
+        const float theta = IsOdd(e.j) ? orbit.angle - turn : orbit.angle + turn;
+        const Vector2 offset = PolarOffset(theta, orbit.radius);
+        const float x = float(int(offset.x + ORBIT_CENTRE_X));
+        const float y = float(int(offset.y + ORBIT_CENTRE_Y));
+        const float rotation = IsOdd(e.j) ? orbit.angle + spinAngle : orbit.angle - spinAngle;
+        if (c.f[4] != x || c.f[5] != y || c.f[10] != rotation) {
+            if (wrong++ == 0)
+                first << "layer " << e.layer << " star " << e.j << ": at (" << c.f[4] << ", "
+                      << c.f[5] << ") turned " << c.f[10] << ", expected (" << x << ", " << y
+                      << ") turned " << rotation;
+        }
+    }
+    EXPECT_EQ(n, stars.size()) << "fewer star sprites than stars";
+    EXPECT_EQ(wrong, 0) << first.str();
 }
 
 }  // namespace

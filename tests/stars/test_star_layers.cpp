@@ -2,7 +2,8 @@
 // stars each layer draws and which of them flare, the sprite sizes (the
 // second flare sized from the first with the 0.70000005 step), rotations that
 // are never reduced, tints and alpha bytes, the colour of the rare index 4,
-// centres truncated toward zero, and the blend mode around every flare pass.
+// centres truncated toward zero, the blend mode around every flare pass, and
+// each layer's share, size factor and opacity (as Fade is asked for it).
 #include "phases.h"
 #include "record.h"
 #include "resources.h"
@@ -106,6 +107,51 @@ TEST_F(StarLayers, EachLayerDrawsItsShareThenReturnsToAlphaBlending) {
     }
     ASSERT_FALSE(Recorded().empty());
     EXPECT_EQ(Recorded().back().kind, CallKind::EndBlendMode);
+}
+
+// Each layer's row of the table, pinned exactly: the stars it draws, its
+// size factor (a sprite scale of 0.5 makes the side 32 times the factor, with
+// no rounding) and its opacity as Fade's own argument, since the truncated
+// byte alone would let a nearby float through. Star 7 of each layer is lit,
+// so the flare pass is seen to use the layer's size too.
+TEST_F(StarLayers, EachLayerDrawsItsShareAtItsSizeAndOpacity) {
+    const struct {
+        std::size_t drawn;
+        float size, alpha;
+        int alphaByte;
+    } table[STAR_LAYERS] = {
+        {2000, 1.2f, 0.10f, 25},
+        {1600, 1.4f, 0.15f, 38},
+        {1000, 1.6f, 0.20f, 51},
+        {600, 1.8f, 0.25f, 63},
+    };
+    constexpr int LIT = 7;
+    for (int layer = 0; layer < STAR_LAYERS; ++layer) Orbit(layer, LIT).flare = 0.5f;
+    DrawStarLayers();
+    const std::vector<LayerCalls> layers = Layers();
+    ASSERT_EQ(layers.size(), 4u);
+    const std::vector<RecordedFade> &fades = RecordedFades();
+    std::size_t next = 0;  // plain sprites' fades, then one per lit star, layer by layer
+    for (int layer = 0; layer < STAR_LAYERS; ++layer) {
+        SCOPED_TRACE(testing::Message() << "layer " << layer);
+        const auto &row = table[layer];
+        const LayerCalls &drawn = layers[layer];
+        ASSERT_EQ(drawn.plain.size(), row.drawn);
+        ASSERT_GE(fades.size(), next + row.drawn + 1);
+        for (std::size_t j = 0; j < row.drawn; ++j, ++next) {
+            const RecordedCall &c = drawn.plain[j];
+            ASSERT_EQ(c.f[6], 32.0f * row.size) << j;
+            ASSERT_EQ(c.f[7], 32.0f * row.size) << j;
+            ASSERT_EQ(fades[next].alpha, row.alpha) << j;
+            ExpectColor(fades[next].color, 255, 255, 255, 255);
+            ASSERT_EQ(c.color.a, row.alphaByte) << j;
+        }
+        // The lit star: flare alpha 0.5 * 0.5, first sprite 1.25 times the plain one.
+        ASSERT_EQ(drawn.flare.size(), 2u);
+        EXPECT_EQ(fades[next++].alpha, 0.25f);
+        EXPECT_EQ(drawn.flare[0].f[6], 64.0f * (1.25f * (0.5f * row.size)));
+    }
+    EXPECT_EQ(fades.size(), next) << "a Fade call of no sprite";
 }
 
 TEST_F(StarLayers, OnlyLitStarsOfTheDrawnShareFlare) {
