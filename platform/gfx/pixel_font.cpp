@@ -4,8 +4,8 @@
 // '#' for a set pixel; a row's length is the glyph's width. The table is
 // checked when it compiles, so a ragged row or a stray character cannot get
 // in. A string is drawn as rectangles, one per run of set pixels in a row:
-// the marker's text is a couple of hundred quads in the batch, no texture
-// of its own.
+// the marker's text is some 120 quads in the batch, with no texture of its
+// own.
 #include "pixel_font.h"
 
 namespace platform {
