@@ -86,6 +86,17 @@ void FlushBatch();
 // is the drawable's, whatever its size. Nothing happens if it is already bound.
 void BindTarget(unsigned int framebuffer, int width, int height);
 unsigned int CurrentTarget();
+// The state the next vertices would be drawn with, and the target they would
+// be drawn into, so that a step drawing under its own (the recording marker)
+// can put the caller's back as it was.
+struct BatchState {
+    unsigned int texture, program;
+    int blend, mvpLocation;
+    unsigned int target;            // as last bound; restoring rebinds none if none was
+    int targetWidth, targetHeight;
+};
+BatchState SaveBatchState();
+void RestoreBatchState(const BatchState &state);  // flushes if the target changes
 void FinishFrameStats();     // EndDrawing: this frame's draws become "the last frame"
 
 // Main-thread CPU time spent inside the GL driver and the buffer swap, so a

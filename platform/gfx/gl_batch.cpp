@@ -204,6 +204,19 @@ void BindTarget(unsigned int framebuffer, int width, int height) {
 
 unsigned int CurrentTarget() { return batch.target == kNoTarget ? 0 : batch.target; }
 
+BatchState SaveBatchState() {
+    const DrawState &w = batch.wanted;
+    return BatchState{w.texture, w.program, w.blend, w.mvpLocation,
+                      batch.target, batch.targetWidth, batch.targetHeight};
+}
+
+void RestoreBatchState(const BatchState &state) {
+    if (state.target != kNoTarget) BindTarget(state.target, state.targetWidth, state.targetHeight);
+    SetBatchTexture(state.texture);
+    SetBatchBlend(state.blend);
+    SetBatchShader(state.program, state.mvpLocation);
+}
+
 namespace {
 double driverSeconds = 0.0;
 
