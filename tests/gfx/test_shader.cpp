@@ -128,28 +128,35 @@ std::string ClashingFragment(int count) {
     return s + "    finalColor = vec4(c, 0.0, 1.0);\n}\n";
 }
 
+// A shader's or program's whole log, as the driver keeps it.
+template <typename GetLength, typename GetLog>
+std::string WholeLog(GLuint object, GetLength getLength, GetLog getLog) {
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(std::size_t(length > 0 ? length : 1), '\0');
+    getLog(object, GLsizei(log.size()), nullptr, &log[0]);
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
 // The driver's whole log for these sources, built as the library builds
 // them: the fragment stage's compiler log if it fails, else the linker's.
 std::string DriverLog(const std::string &vertex, const std::string &fragment) {
-    auto compile = [](GLenum kind, const std::string &source, std::string &log) {
+    auto compile = [](GLenum kind, const std::string &source) {
         const GLuint stage = glCreateShader(kind);
         const char *text = source.c_str();
         glShaderSource(stage, 1, &text, nullptr);
         glCompileShader(stage);
-        GLint ok = GL_FALSE, length = 0;
-        glGetShaderiv(stage, GL_COMPILE_STATUS, &ok);
-        glGetShaderiv(stage, GL_INFO_LOG_LENGTH, &length);
-        log.assign(std::size_t(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(stage, GLsizei(log.size()), nullptr, &log[0]);
-        log.resize(std::strlen(log.c_str()));
         return stage;
     };
-    std::string log;
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, log);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, log);
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
     GLint ok = GL_FALSE;
     glGetShaderiv(fs, GL_COMPILE_STATUS, &ok);
-    if (ok) {
+    std::string log;
+    if (!ok) {
+        log = WholeLog(fs, glGetShaderiv, glGetShaderInfoLog);
+    } else {
         const GLuint program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, fs);
@@ -158,11 +165,7 @@ std::string DriverLog(const std::string &vertex, const std::string &fragment) {
         glBindAttribLocation(program, 2, "vertexColor");
         glBindFragDataLocation(program, 0, "finalColor");
         glLinkProgram(program);
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        log.assign(std::size_t(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, &log[0]);
-        log.resize(std::strlen(log.c_str()));
+        log = WholeLog(program, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program);
     }
     glDeleteShader(vs);
