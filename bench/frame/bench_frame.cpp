@@ -15,7 +15,7 @@
 //   startup_ms               process start to the first frame's swap
 //   peak_rss_mb              peak resident memory
 //   fps                      frames per second, the swap not waiting for vsync
-#include "alloc_counter.h"
+#include "alloc_meter.h"
 #include "platform_stats.h"
 
 #include <sys/resource.h>
@@ -83,13 +83,13 @@ extern "C" bool PlatformOnFrameEnd(unsigned long long frame) {
     if (frame > 1) figures.maxDrawCalls = std::max(figures.maxDrawCalls, GetFrameDrawCalls());
     if (frame == FIRST_STEADY) {
         figures.steadyWallStart = Seconds(CLOCK_MONOTONIC);
-        StartCountingAllocations();
+        StartAllocationMeter(MeteredThreads::kAll);
     }
     if (frame == LAST_STEADY) {
-        StopCountingAllocations();
+        const AllocationCounts counts = StopAllocationMeter();
         figures.steadyWallEnd = Seconds(CLOCK_MONOTONIC);
-        figures.ownAllocs = OwnAllocations();
-        figures.systemAllocs = SystemAllocations();
+        figures.ownAllocs = counts.ours;
+        figures.systemAllocs = counts.system;
     }
     if (frame == FRAMES) Report();
     return frame >= FRAMES;

@@ -7,7 +7,10 @@
 // call of the wrong type raises a GL error that the next step would take for
 // its own. A failed load bumps a generation count, so that drawing through
 // id 0 warns once per failed load, not once per frame. Shader files are read
-// through the one input opener, trusting fstat's size and nothing else.
+// through the one input opener, trusting fstat's size and nothing else. A
+// failed build's warning shows the first few KB of the compiler's or
+// linker's log and counts the rest: a file with thousands of errors makes
+// megabytes of log.
 #include "gfx_internal.h"
 #include "input_file.h"
 
@@ -85,25 +88,87 @@ char *ReadTextFile(const char *path, char *why, std::size_t whySize) {
     return text;
 }
 
-// GL info logs end in a newline or two; the log line adds its own.
-void TrimEnd(char *text) {
-    std::size_t n = std::strlen(text);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = '\0';
+// A failed build's log is shown up to this many bytes. A shader with
+// thousands of errors makes a log of megabytes (Mesa writes a line or two
+// per error); its first lines say what is wrong, and the rest would only
+// flood the log. Only this much is fetched from the driver.
+constexpr std::size_t kMaxInfoLogBytes = 4096;
+
+// The start of a compiler's or linker's log, as shown in a warning.
+struct InfoLogText {
+    char text[kMaxInfoLogBytes + 1];
+    unsigned long long leftOut;  // bytes of the log past the text
+};
+
+// Where a cut at `size` bytes leaves whole UTF-8 characters only.
+std::size_t WholeCharacters(const char *text, std::size_t size) {
+    std::size_t lead = size;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return size;  // not UTF-8: cut anywhere
+    const unsigned char c = static_cast<unsigned char>(text[lead - 1]);
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return lead - 1 + length > size ? lead - 1 : size;
 }
 
-// The compiler's or linker's log of a shader stage or program, trimmed;
-// malloc'd (free it), NULL if out of memory. Only read on failure.
-char *InfoLog(GLuint object, bool isProgram) {
-    GLint length = 0;
+// Cuts an info log fetched to `got` bytes of its `total` (both without the
+// terminating NUL) to what is shown: after the last whole line when the log
+// did not fit (at a whole character if it is one line), and without the
+// newlines GL logs end in (the log line adds its own).
+void CutInfoLog(InfoLogText &log, std::size_t got, std::size_t total) {
+    std::size_t kept = got;
+    if (total > got) {
+        const void *newline = memrchr(log.text, '\n', got);
+        kept = newline ? std::size_t(static_cast<const char *>(newline) - log.text) + 1
+                       : WholeCharacters(log.text, got);
+    }
+    log.leftOut = total - kept;
+    while (kept > 0 && (log.text[kept - 1] == '\n' || log.text[kept - 1] == '\r' || log.text[kept - 1] == ' '))
+        --kept;
+    log.text[kept] = '\0';
+}
+
+// The log of a stage or program, at most kMaxInfoLogBytes of it. Only read
+// on failure.
+void FetchInfoLog(GLuint object, bool isProgram, InfoLogText &log) {
+    GLint length = 0;  // with the NUL
     if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
     else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    char *log = static_cast<char *>(std::calloc(std::size_t(length > 0 ? length : 1) + 1, 1));
-    if (log && length > 0) {
-        if (isProgram) glGetProgramInfoLog(object, length, nullptr, log);
-        else glGetShaderInfoLog(object, length, nullptr, log);
+    GLsizei got = 0;  // without it
+    if (isProgram) glGetProgramInfoLog(object, GLsizei(sizeof log.text), &got, log.text);
+    else glGetShaderInfoLog(object, GLsizei(sizeof log.text), &got, log.text);
+    if (got < 0) got = 0;
+    if (std::size_t(got) > kMaxInfoLogBytes) got = GLsizei(kMaxInfoLogBytes);
+    log.text[got] = '\0';
+    const std::size_t total = length > 1 ? std::size_t(length) - 1 : 0;
+    CutInfoLog(log, std::size_t(got), total > std::size_t(got) ? total : std::size_t(got));
+}
+
+// "2,612,345": counts of bytes left out are read by people.
+void GroupDigits(unsigned long long n, char *out, std::size_t outSize) {
+    char digits[32];
+    const int count = std::snprintf(digits, sizeof digits, "%llu", n);
+    std::size_t at = 0;
+    for (int i = 0; i < count && at + 1 < outSize; ++i) {
+        if (i > 0 && (count - i) % 3 == 0 && at + 2 < outSize) out[at++] = ',';
+        out[at++] = digits[i];
     }
-    if (log) TrimEnd(log);
-    return log;
+    out[at] = '\0';
+}
+
+// Warns "SHADER: [origin] failure: " and the start of the stage's or
+// program's log, with how much of it was left out.
+void WarnWithInfoLog(GLuint object, bool isProgram, const char *origin, const char *failure) {
+    InfoLogText log;
+    FetchInfoLog(object, isProgram, log);
+    const char *text = log.text[0] ? log.text : "(no log)";
+    if (log.leftOut == 0) {
+        TraceLog(LOG_WARNING, "SHADER: [%s] %s: %s", origin, failure, text);
+        return;
+    }
+    char count[40];
+    GroupDigits(log.leftOut, count, sizeof count);
+    TraceLog(LOG_WARNING, "SHADER: [%s] %s: %s\n... (%s more bytes of the %s log left out)", origin, failure, text,
+             count, isProgram ? "linker's" : "compiler's");
 }
 
 GLuint CompileStage(GLenum kind, const char *source, const char *origin) {
@@ -113,10 +178,8 @@ GLuint CompileStage(GLenum kind, const char *source, const char *origin) {
     GLint ok = GL_FALSE;
     glGetShaderiv(stage, GL_COMPILE_STATUS, &ok);
     if (ok) return stage;
-    char *log = InfoLog(stage, false);
-    TraceLog(LOG_WARNING, "SHADER: [%s] Failed to compile %s shader: %s", origin,
-             kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log ? log : "(no log)");
-    std::free(log);
+    WarnWithInfoLog(stage, false, origin,
+                    kind == GL_VERTEX_SHADER ? "Failed to compile vertex shader" : "Failed to compile fragment shader");
     glDeleteShader(stage);
     return 0;
 }
@@ -136,9 +199,7 @@ GLuint LinkProgram(GLuint vertex, GLuint fragment, const char *what) {
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok) return program;
-    char *log = InfoLog(program, true);
-    TraceLog(LOG_WARNING, "SHADER: [%s] Failed to link shader program: %s", what, log ? log : "(no log)");
-    std::free(log);
+    WarnWithInfoLog(program, true, what, "Failed to link shader program");
     glDeleteProgram(program);
     return 0;
 }

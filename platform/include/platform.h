@@ -4,7 +4,14 @@
 // API in the style of the well-known raylib 5.5 interface (same function names,
 // same value types, same behaviour for the calls the scene makes), implemented
 // from scratch on SDL2, OpenGL 3.3 core (through libepoxy), libpng, libmpg123
-// and giflib. Nothing outside platform/ touches those libraries.
+// and giflib. The scene (src/) never touches those libraries, nor do the
+// benchmarks or the asset tools (which write PNG files through png_io.h).
+// Only tests do, to check the library from outside: tests/gfx (SDL windows,
+// events and key codes; GL calls through libepoxy; giflib to read
+// recordings back; Xlib to resize the window), tests/e2e (Xlib, to find and
+// read the demo's windows), tests/support (libpng, to write and read PNG
+// files of every colour type) and tests/assets (libmpg123, to decode the
+// shipped MP3).
 //
 // How it is used:
 //

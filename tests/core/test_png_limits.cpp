@@ -2,11 +2,11 @@
 // headers that promise far more pixels than the file holds or than the
 // loader takes, trouble after the pixel data (no end chunk, damaged chunks,
 // junk) and pixel data cut short. Files are real, written on the fly and cut
-// or forged chunk by chunk; LoadImage's heap use is measured on each (see
-// heap_meter.h) and must stay small whatever the file says.
+// or forged chunk by chunk; LoadImage's heap use on its thread is measured on
+// each (see alloc_meter.h) and must stay small whatever the file says.
+#include "alloc_meter.h"
 #include "color_compare.h"
 #include "files.h"
-#include "heap_meter.h"
 #include "log_capture.h"
 #include "platform.h"
 #include "png_chunks.h"
@@ -54,21 +54,23 @@ struct Loaded {
     Image image;
     std::vector<std::string> warnings;
     std::string log;
-    HeapPeak heap;
+    AllocationCounts heap;
 };
 
 Loaded Load(const std::string &path) {
     Loaded loaded;
     LogCapture log;
-    StartHeapMeter();
+    StartAllocationMeter(MeteredThreads::kCaller);
     loaded.image = LoadImage(path.c_str());
-    loaded.heap = StopHeapMeter();
+    loaded.heap = StopAllocationMeter();
     loaded.warnings = log.Matching("WARNING");
     loaded.log = log.All();
     return loaded;
 }
 
 void ExpectSmallHeap(const Loaded &l) {
+    ASSERT_TRUE(AllocationMeterAvailable());
+    ASSERT_GT(l.heap.requests(), 0u) << "the meter sees the loader's allocations";
     EXPECT_LT(l.heap.largest, kSmallHeap) << "largest single allocation";
     EXPECT_LT(l.heap.mostHeld, kSmallHeap) << "most held at once";
 }
