@@ -402,7 +402,9 @@ Color GetImageColor(Image image, int x, int y);
 // A uniform of those names declared with another type (a vec3 colDiffuse,
 // say) is left unset with a WARNING, and the program is used all the same. A
 // file that cannot be read, or a program that does not link, gives the
-// default shader back; a stage that does not compile gives {0, NULL}.
+// default shader back; a stage that does not compile gives {0, NULL}. The
+// WARNING for a failed build quotes the driver's log up to its first 4 KB
+// (whole lines) and counts the bytes it leaves out.
 
 Texture2D LoadTexture(const char *fileName);
 Texture2D LoadTextureFromImage(Image image);
