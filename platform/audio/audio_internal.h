@@ -72,10 +72,12 @@ namespace audio {
 void AttachStream(AudioBuffer *buffer);
 void DetachStream(AudioBuffer *buffer);
 
-// Audio thread, lock held: adds up to `frames` frames of the stream, scaled
-// by its volume and by `masterVolume`, to `out` (interleaved, kMixChannels).
-// Returns the frames it had; the rest of `out` is left as it was (silence).
-int MixStream(AudioBuffer *buffer, float *out, int frames, float masterVolume);
+// Audio thread, lock held: adds up to `frames` frames of the stream to `out`
+// (interleaved, kMixChannels), each channel scaled by its level: the
+// stream's volume through the pan law at the centre (platform.h, audio). The
+// caller applies the master volume to the sum. Returns the frames it had;
+// the rest of `out` is left as it was (silence).
+int MixStream(AudioBuffer *buffer, float *out, int frames);
 
 // ---- stream ring (main thread)
 // An AudioBuffer holds kRingBuffers slots of kSlotFrames frames, already in

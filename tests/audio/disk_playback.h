@@ -1,8 +1,8 @@
 // disk_playback.h - plays a music file through the real device path and
 // keeps what SDL's disk driver wrote.
 //
-// The track loops at volumes 0.5 (music) x 0.5 (master) while the main
-// thread calls UpdateMusicStream once per simulated frame, as the demo does,
+// The track loops at volumes 0.5 (music) x 0.5 (master), as in the demo,
+// while the main thread calls UpdateMusicStream once per simulated frame,
 // then is unloaded while still playing.
 //
 //     const Played played = PlayThroughDisk(track.file, 20.0, 2.0);
