@@ -61,8 +61,9 @@
 //             on the audio thread, master volume), audio_stream.cpp (each
 //             stream's ring of buffers, its level through the pan law),
 //             resampler.cpp (rate and channel conversion), mp3_decoder.cpp
-//             (libmpg123, seamless looping), music_stream.cpp (the Music
-//             calls); audio_internal.h between them
+//             (libmpg123, seamless looping), mp3_length.cpp (mp3_length.h:
+//             how long a file really is, cut short or not), music_stream.cpp
+//             (the Music calls); audio_internal.h between them
 //   record/   platform_record: record.cpp, a recording stand-in for tests
 //             (record.h) in place of gfx, audio and the image loads
 // The demo links the interface target `platform`: gfx, audio and core.
@@ -437,6 +438,12 @@ void UnloadShader(Shader shader);
 // sample rate, mono or stereo, is converted to the mixer's; a looping track
 // restarts seamlessly at its end (an MP3 with a LAME/Info tag has its encoder
 // delay and padding cut), and one that does not loop stops by itself.
+// LoadMusicStream logs the length the track plays for, which frameCount
+// gives too: a file cut short after its tag was written plays, and loops,
+// where its data ends, and says so in a WARNING next to the length its tag
+// gives. Working that out (as for a file without a tag) walks the frames;
+// on a file of more than 16 MiB it would take too long, and the length is
+// an estimate, logged as "about".
 // PlayMusicStream decodes a whole ring of about 370 ms, so sound starts on the
 // next device callback; UpdateMusicStream refills what has been played and
 // must come again within that time, or the sound drops out (silence, never
