@@ -9,7 +9,7 @@
 // The mixer lock is a mutex of ours rather than SDL's device lock because it
 // must exist, and guard the same data, whether or not a device ever opened.
 // The audio thread holds it only while it copies samples out of the streams;
-// the clipping comes after.
+// the master volume and the clipping come after.
 #include "audio_internal.h"
 #include "platform_stats.h"
 
@@ -37,12 +37,15 @@ void SDLCALL Mix(void *, Uint8 *stream, int length) {
     const int frames = length / int(sizeof(float) * kMixChannels);
     // SDL does not clear the buffer for us; silence is the default.
     std::memset(stream, 0, std::size_t(length));
+    float master = 1.0f;
     {
         std::lock_guard<std::mutex> lock(mixerLock);
         for (AudioBuffer *b = streamsHead; b; b = b->next)
-            mixedStreamFrames += std::uint64_t(MixStream(b, out, frames, masterVolume));
+            mixedStreamFrames += std::uint64_t(MixStream(b, out, frames));
+        master = masterVolume;
     }
-    for (int i = 0; i < frames * kMixChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // The master volume scales the sum of the streams; the result is clipped.
+    for (int i = 0; i < frames * kMixChannels; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
 }
 
 const char *FormatName(SDL_AudioFormat format) {

@@ -72,10 +72,12 @@ namespace audio {
 void AttachStream(AudioBuffer *buffer);
 void DetachStream(AudioBuffer *buffer);
 
-// Audio thread, lock held: adds up to `frames` frames of the stream, scaled
-// by its volume and by `masterVolume`, to `out` (interleaved, kMixChannels).
-// Returns the frames it had; the rest of `out` is left as it was (silence).
-int MixStream(AudioBuffer *buffer, float *out, int frames, float masterVolume);
+// Audio thread, lock held: adds up to `frames` frames of the stream to `out`
+// (interleaved, kMixChannels), each channel scaled by its level: the
+// stream's volume through the pan law at the centre (platform.h, audio). The
+// caller applies the master volume to the sum. Returns the frames it had;
+// the rest of `out` is left as it was (silence).
+int MixStream(AudioBuffer *buffer, float *out, int frames);
 
 // ---- stream ring (main thread)
 // An AudioBuffer holds kRingBuffers slots of kSlotFrames frames, already in
@@ -130,8 +132,9 @@ private:
 
 // ---- MP3 decoder (main thread)
 // OpenMp3 opens the file and works out the track's length (gapless: the
-// encoder's delay and padding that a LAME/Info tag records are cut), but
-// decodes nothing; ReadMp3 decodes just enough to hand back the frames asked
+// encoder's delay and padding that a LAME/Info tag records are cut; where the
+// data ends, if the file was cut short after its tag was written; see
+// mp3_length.h), but decodes nothing; ReadMp3 decodes just enough to hand back the frames asked
 // for, through a Resampler. Looping, the sample after the last one is the
 // first one, the filter's state carried across. A file whose parts differ in
 // rate or channel count (files joined byte for byte) plays each part at its
@@ -141,6 +144,8 @@ struct Mp3Info {  // of the file's first part, where the format changes part-way
     unsigned int sampleRate;
     unsigned int channels;
     unsigned int frameCount;  // at sampleRate, encoder delay and padding removed
+    unsigned int promisedFrameCount;  // the tag's, when the data ends before it; else 0
+    bool lengthEstimated;     // frameCount is an estimate (a huge file)
 };
 // NULL on failure, with the reason in `why`.
 Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t whySize);

@@ -5,7 +5,9 @@
 // UpdateMusicStream knows exactly what to refill, and an underrun finds no
 // full slot: it plays silence, never old samples again. The end of a track
 // travels in its last slot, so the stream stops on the audio thread exactly
-// where the track ends, with nothing asked of the main thread.
+// where the track ends, with nothing asked of the main thread. Mixing a slot
+// scales each channel by the stream's level through the pan law; the master
+// volume is the device's, applied to the sum of all streams.
 #include "audio_internal.h"
 
 #include <new>
@@ -14,6 +16,13 @@ namespace platform {
 namespace audio {
 
 namespace {
+// Every stream sits at the centre: the API has no pan call.
+constexpr float kPan = 0.5f;
+
+// The pan law: a channel's share of the stream's volume, with p the pan for
+// the left channel and 1 - pan for the right; 0.6875 at the centre.
+float ChannelLevel(float volume, float p) { return volume * 0.5f * p * (3.0f - p * p); }
+
 // Lock held: every slot free, nothing playing, reading from the start.
 void ClearLocked(AudioBuffer *b) {
     for (int i = 0; i < kRingBuffers; ++i) {
@@ -84,9 +93,10 @@ void SetStreamVolume(AudioBuffer *buffer, float volume) {
     buffer->volume = volume > 0.0f ? volume : 0.0f;  // also NaN
 }
 
-int MixStream(AudioBuffer *b, float *out, int frames, float masterVolume) {
+int MixStream(AudioBuffer *b, float *out, int frames) {
     if (!b->playing) return 0;
-    const float gain = b->volume * masterVolume;
+    static_assert(kMixChannels == 2, "the pan law is for a stereo mix");
+    const float level[kMixChannels] = {ChannelLevel(b->volume, kPan), ChannelLevel(b->volume, 1.0f - kPan)};
     int done = 0;
     while (done < frames && b->playing) {
         const int slot = b->readSlot;
@@ -95,7 +105,7 @@ int MixStream(AudioBuffer *b, float *out, int frames, float masterVolume) {
         if (take > frames - done) take = frames - done;
         const float *in = b->samples[slot] + b->readFrame * kMixChannels;
         float *to = out + done * kMixChannels;
-        for (int i = 0; i < take * kMixChannels; ++i) to[i] += in[i] * gain;
+        for (int i = 0; i < take * kMixChannels; ++i) to[i] += in[i] * level[i % kMixChannels];
         done += take;
         b->readFrame += take;
         if (b->readFrame >= b->frames[slot]) {

@@ -14,11 +14,13 @@
 // than seeked, since libmpg123 seeks wrongly in such a stream.
 #include "audio_internal.h"
 #include "input_file.h"
+#include "mp3_length.h"
 
 #include <mpg123.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -165,24 +167,20 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
         return nullptr;
     }
 
-    // The Info tag gives the exact gapless length; without one the length is
-    // only an estimate from the file size, and a scan of the frame headers
-    // (no decoding) makes it exact. Either is the first part's length in its
-    // own format, which is what a file of joined parts reports: the whole of
-    // it would need a walk over every frame of every file.
-    off_t length = mpg123_length(d->handle);
-    long accurate = 0;
-    double unused = 0.0;
-    if (mpg123_getstate(d->handle, MPG123_ACCURATE, &accurate, &unused) != MPG123_OK) accurate = 0;
-    if (length <= 0 || !accurate) {
-        if (mpg123_scan(d->handle) == MPG123_OK) length = mpg123_length(d->handle);
+    // The first part's length in its own format, which is what a file of
+    // joined parts reports: the whole of it would need a walk over every
+    // frame of every file.
+    Mp3Length length;
+    if (!WorkOutMp3Length(d->handle, d->file, size, length)) {
+        SetWhy(why, whySize, "the file cannot be read again (%s)", mpg123_strerror(d->handle));
+        Destroy(d);
+        return nullptr;
     }
-    if (length <= 0) {
+    if (length.frames <= 0) {
         SetWhy(why, whySize, "%s", "no audio frames in the stream");
         Destroy(d);
         return nullptr;
     }
-    if (length > off_t(0xFFFFFFFFu)) length = off_t(0xFFFFFFFFu);
 
     if (!d->converter.Init(int(rate), channels)) {
         SetWhy(why, whySize, "%s", "unsupported sample rate or channel count");
@@ -193,7 +191,9 @@ Mp3Decoder *OpenMp3(const char *fileName, Mp3Info &info, char *why, std::size_t 
     d->channels = channels;
     info.sampleRate = unsigned(rate);
     info.channels = unsigned(channels);
-    info.frameCount = unsigned(length);
+    info.frameCount = unsigned(std::min(length.frames, 0xFFFFFFFFLL));
+    info.promisedFrameCount = unsigned(std::min(length.promised, 0xFFFFFFFFLL));
+    info.lengthEstimated = length.estimated;
     return d;
 }
 

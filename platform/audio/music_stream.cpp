@@ -8,6 +8,8 @@
 // the device: without one nothing plays the ring, so nothing is refilled.
 #include "audio_internal.h"
 
+#include <cstdio>
+
 namespace {
 
 using namespace platform::audio;
@@ -16,6 +18,16 @@ Mp3Decoder *DecoderOf(const Music &music) {
     if (!music.stream.buffer || music.ctxType != MUSIC_AUDIO_MP3) return nullptr;
     return static_cast<Mp3Decoder *>(music.ctxData);
 }
+
+// "m:ss.mmm", as the log gives a length.
+struct Length {
+    char text[32];
+    Length(unsigned frames, unsigned rate) {
+        const double seconds = double(frames) / rate;
+        const int minutes = int(seconds / 60.0);
+        std::snprintf(text, sizeof text, "%d:%06.3f", minutes, seconds - 60.0 * minutes);
+    }
+};
 
 // Decodes into every free slot, in ring order, until none is left or the
 // track has ended. The decoder runs with no lock held.
@@ -56,11 +68,14 @@ extern "C" Music LoadMusicStream(const char *fileName) {
     music.ctxType = MUSIC_AUDIO_MP3;
     music.ctxData = decoder;
 
-    const double seconds = double(info.frameCount) / info.sampleRate;
+    const char *about = info.lengthEstimated ? "about " : "";
+    const Length length(info.frameCount, info.sampleRate);
     TraceLog(LOG_INFO, "FILEIO: [%s] Music file loaded successfully", fileName);
-    TraceLog(LOG_INFO, "STREAM: MP3 at %u Hz, %u channel(s), %d:%06.3f long (%u frames)",
-             info.sampleRate, info.channels, int(seconds / 60.0), seconds - 60.0 * int(seconds / 60.0),
-             info.frameCount);
+    TraceLog(LOG_INFO, "STREAM: MP3 at %u Hz, %u channel(s), %s%s long (%u frames)", info.sampleRate,
+             info.channels, about, length.text, info.frameCount);
+    if (info.promisedFrameCount)
+        TraceLog(LOG_WARNING, "STREAM: [%s] MP3 is cut short: its header gives %s, its data ends at %s%s",
+                 fileName, Length(info.promisedFrameCount, info.sampleRate).text, about, length.text);
     return music;
 }
 

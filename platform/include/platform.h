@@ -66,9 +66,11 @@
 //             platform_gfx_fakeclock is the same built with the test clock.
 //   audio/    platform_audio: audio_device.cpp (SDL output device, the mixer
 //             on the audio thread, master volume), audio_stream.cpp (each
-//             stream's ring of buffers), resampler.cpp (rate and channel
-//             conversion), mp3_decoder.cpp (libmpg123, seamless looping),
-//             music_stream.cpp (the Music calls); audio_internal.h between them
+//             stream's ring of buffers, its level through the pan law),
+//             resampler.cpp (rate and channel conversion), mp3_decoder.cpp
+//             (libmpg123, seamless looping), mp3_length.cpp (mp3_length.h:
+//             how long a file really is, cut short or not), music_stream.cpp
+//             (the Music calls); audio_internal.h between them
 //   record/   platform_record: record.cpp, a recording stand-in for tests
 //             (record.h) in place of gfx, audio and the image loads
 // The demo links the interface target `platform`: gfx, audio and core.
@@ -419,9 +421,16 @@ void UnloadShader(Shader shader);
 //
 // InitAudioDevice opens SDL's default output at 44.1 kHz, stereo, 32-bit
 // float (SDL converts for the hardware). A thread of SDL's then mixes every
-// playing stream, each scaled by its own volume and the master volume, and
-// clips the sum to -1..1. Volumes below 0 (and NaN) count as 0; there is no
-// upper limit but the clipping. Without a usable output (no sound card, a
+// playing stream through a pan law: each output channel gets the stream's
+// samples times volume x 0.5 x p x (3 - p x p), with p the pan for the left
+// channel and 1 - pan for the right. Every stream sits at the centre (pan
+// 0.5; there is no pan call), so both channels get volume x 0.6875. The
+// streams are summed, the sum is scaled by the master volume, then clipped to
+// -1..1, all in single precision in that order: music at volume 0.5 under a
+// master volume of 0.5 plays at 0.171875 of its decoded level. On mono
+// hardware SDL mixes the two channels down, so the pan law holds there too.
+// Volumes below 0 (and NaN) count as 0; there is no upper limit but the
+// clipping. Without a usable output (no sound card, a
 // headless machine, a bogus SDL_AUDIODRIVER) it logs a WARNING and the device
 // stays closed: music still loads, plays, refills and unloads, in silence.
 // CloseAudioDevice returns once the audio thread has stopped; streams stay
@@ -438,6 +447,12 @@ void UnloadShader(Shader shader);
 // sample rate, mono or stereo, is converted to the mixer's; a looping track
 // restarts seamlessly at its end (an MP3 with a LAME/Info tag has its encoder
 // delay and padding cut), and one that does not loop stops by itself.
+// LoadMusicStream logs the length the track plays for, which frameCount
+// gives too: a file cut short after its tag was written plays, and loops,
+// where its data ends, and says so in a WARNING next to the length its tag
+// gives. Working that out (as for a file without a tag) walks the frames;
+// on a file of more than 16 MiB it would take too long, and the length is
+// an estimate, logged as "about".
 // PlayMusicStream decodes a whole ring of about 370 ms, so sound starts on the
 // next device callback; UpdateMusicStream refills what has been played and
 // must come again within that time, or the sound drops out (silence, never

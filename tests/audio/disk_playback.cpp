@@ -8,6 +8,7 @@
 #include "test_tracks.h"
 
 #include "platform.h"
+#include "platform_stats.h"
 
 #include <chrono>
 #include <thread>
@@ -42,4 +43,33 @@ Played PlayThroughDisk(const std::string &mp3, double framesPerSecond, double se
     }
     out.capture = ReadCapture(capturePath);
     return out;
+}
+
+PlayedOnce PlayOnceThrough(const std::string &mp3) {
+    PlayedOnce out;
+    ScopedAudioDriver disk = ScopedAudioDriver::Disk("/dev/null", "0");
+    LogCapture log;
+    InitAudioDevice();
+    out.deviceReady = IsAudioDeviceReady();
+    Music music = LoadMusicStream(mp3.c_str());
+    out.loaded = music;
+    music.looping = false;
+    const unsigned long long before = GetMixedAudioFrames();
+    PlayMusicStream(music);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (IsMusicStreamPlaying(music) && std::chrono::steady_clock::now() < deadline) {
+        UpdateMusicStream(music);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    out.stoppedAtTheEnd = !IsMusicStreamPlaying(music);
+    out.mixedFrames = GetMixedAudioFrames() - before;
+    UnloadMusicStream(music);
+    CloseAudioDevice();
+    out.lines = log.Stop();
+    out.log = log.All();
+    return out;
+}
+
+unsigned long long MixerFrames(unsigned frames, unsigned rate) {
+    return (frames * 44100ull + rate - 1) / rate;
 }

@@ -102,7 +102,7 @@ TEST(JoinedFormats, EachPartPlaysAtItsOwnPitchForItsOwnLengthInOrderOnEveryPass)
     ASSERT_TRUE(played.deviceReady) << played.log;
     EXPECT_TRUE(played.playingThroughout);
 
-    const double volume = 0.5 * 0.5;  // music x master
+    const double volume = 0.5 * 0.6875 * 0.5;  // music x the pan law at the centre x master
     const Levels expected = {volume * mono.amplitude[0],
                              {volume * stereo.amplitude[0], volume * stereo.amplitude[1]}};
     const std::vector<Stretch> stretches = PartsHeard(played.capture, expected);

@@ -6,6 +6,7 @@
 // that cannot be played gives a warning naming it and an empty Music that
 // every call accepts, with or without an audio device.
 #include "audio_driver.h"
+#include "disk_playback.h"
 #include "log_capture.h"
 #include "test_tracks.h"
 
@@ -14,10 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -30,42 +29,24 @@ TEST_P(TrackLength, IsTheSourceLengthAndPlaysThroughToExactlyThatMuch) {
     const Track &track = MakeTrack(recipe);
     ASSERT_FALSE(track.file.empty());
 
-    // The disk driver with no delay mixes as fast as it can.
-    ScopedAudioDriver disk = ScopedAudioDriver::Disk("/dev/null", "0");
-    LogCapture log;
-    InitAudioDevice();
-    const bool ready = IsAudioDeviceReady();
-    Music music = LoadMusicStream(track.file.c_str());
-    const Music loaded = music;
-    music.looping = false;
-    const unsigned long long before = GetMixedAudioFrames();
-    PlayMusicStream(music);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (IsMusicStreamPlaying(music) && std::chrono::steady_clock::now() < deadline) {
-        UpdateMusicStream(music);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const bool stoppedAtTheEnd = !IsMusicStreamPlaying(music);
-    const unsigned long long mixed = GetMixedAudioFrames() - before;
-    UnloadMusicStream(music);
-    CloseAudioDevice();
-    log.Stop();
+    const PlayedOnce played = PlayOnceThrough(track.file);
+    const Music &loaded = played.loaded;
 
-    ASSERT_TRUE(ready) << log.All();
+    ASSERT_TRUE(played.deviceReady) << played.log;
     EXPECT_EQ(loaded.frameCount, unsigned(recipe.frames));
     EXPECT_EQ(loaded.stream.sampleRate, unsigned(recipe.sampleRate));
     EXPECT_EQ(loaded.stream.channels, unsigned(recipe.channels));
     EXPECT_TRUE(loaded.looping);
     EXPECT_EQ(loaded.ctxType, MUSIC_AUDIO_MP3);
     EXPECT_NE(loaded.ctxData, nullptr);
-    EXPECT_EQ(log.Matching("INFO: FILEIO: [" + track.file + "] Music file loaded successfully").size(), 1u)
-        << log.All();
+    EXPECT_EQ(Grep(played.lines, "INFO: FILEIO: [" + track.file + "] Music file loaded successfully").size(),
+              1u)
+        << played.log;
 
     // A track that does not loop stops by itself after its last frame.
-    EXPECT_TRUE(stoppedAtTheEnd);
-    const unsigned long long rate = unsigned(recipe.sampleRate);
-    const unsigned long long expected = (unsigned(recipe.frames) * 44100ull + rate - 1) / rate;
-    EXPECT_EQ(mixed, expected) << "frames the mixer played, at 44.1 kHz";
+    EXPECT_TRUE(played.stoppedAtTheEnd);
+    EXPECT_EQ(played.mixedFrames, MixerFrames(unsigned(recipe.frames), unsigned(recipe.sampleRate)))
+        << "frames the mixer played, at 44.1 kHz";
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, TrackLength,

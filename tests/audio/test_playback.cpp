@@ -1,8 +1,9 @@
 // Playback through the real device path, captured by SDL's disk driver.
 //
 // Each case loops a 0.5 s test tone for about two seconds at volumes
-// 0.5 (music) x 0.5 (master) while the main thread refills once per simulated
-// frame, then checks what was written to the "speaker": when the sound
+// 0.5 (music) x 0.5 (master), so at 0.5 x 0.6875 (the pan law at the centre)
+// x 0.5 = 0.171875 of its level, while the main thread refills once per
+// simulated frame, then checks what was written to the "speaker": when the sound
 // started, its level, its pitch per channel, and that nothing was lost at
 // the loop points or between refills (no quiet run, no jump a sine cannot
 // make, no drift of the tone's phase from one 50 ms window to the next).
@@ -21,6 +22,8 @@ namespace {
 constexpr double kDeviceRate = 44100.0;
 constexpr int kDeviceChannels = 2;
 const double kPi = std::acos(-1.0);
+// Music volume x the pan law at the centre x master volume.
+constexpr double kLevel = 0.5 * 0.6875 * 0.5;
 
 struct PlaybackCase {
     const TrackRecipe *track;
@@ -40,7 +43,7 @@ std::string CaseName(const testing::TestParamInfo<PlaybackCase> &info) {
 
 class Playback : public testing::TestWithParam<PlaybackCase> {};
 
-TEST_P(Playback, LoopsAtAQuarterOfTheSourceLevelWithNoGapClickOrDrift) {
+TEST_P(Playback, LoopsAtElevenSixtyFourthsOfTheSourceLevelWithNoGapClickOrDrift) {
     const TrackRecipe &recipe = *GetParam().track;
     const Track &track = MakeTrack(recipe);
     ASSERT_FALSE(track.file.empty());
@@ -49,7 +52,7 @@ TEST_P(Playback, LoopsAtAQuarterOfTheSourceLevelWithNoGapClickOrDrift) {
     ASSERT_TRUE(played.deviceReady) << played.log;
     EXPECT_TRUE(played.playingThroughout);
 
-    const SoundSpan sound = FindSound(played.capture, kDeviceChannels, float(0.05 * 0.25 * recipe.amplitude));
+    const SoundSpan sound = FindSound(played.capture, kDeviceChannels, float(0.05 * kLevel * recipe.amplitude));
     ASSERT_TRUE(sound.found) << "the capture is silent\n" << played.log;
 
     // Sound starts on one of the first callbacks after PlayMusicStream.
@@ -65,7 +68,7 @@ TEST_P(Playback, LoopsAtAQuarterOfTheSourceLevelWithNoGapClickOrDrift) {
     for (int c = 0; c < kDeviceChannels; ++c) {
         SCOPED_TRACE("channel " + std::to_string(c));
         const double frequency = recipe.frequency[recipe.channels == 1 ? 0 : c];
-        const double amplitude = 0.5 * 0.5 * track.amplitude[c];  // music x master volume
+        const double amplitude = kLevel * track.amplitude[c];
         const std::vector<float> x = ChannelOf(played.capture, kDeviceChannels, c, sound.first, sound.last + 1);
 
         EXPECT_NEAR(Rms(x), amplitude / std::sqrt(2.0), 0.03 * amplitude / std::sqrt(2.0)) << "level";

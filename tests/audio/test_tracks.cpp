@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -26,6 +27,23 @@ namespace {
 ScratchDir &Scratch() {
     static ScratchDir folder("audio");
     return folder;
+}
+
+bool WriteBytes(const std::string &path, const std::string &bytes) {
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out && std::fclose(out) != 0) written = false;
+    return written;
+}
+
+// The 32-bit big-endian field `at` bytes into `bytes`.
+void PutBigEndian32(std::string &bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + std::size_t(i)] = char(value >> (24 - 8 * i));
+}
+std::uint32_t BigEndian32(const std::string &bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(bytes[at + std::size_t(i)]);
+    return value;
 }
 
 bool WriteWav(const std::string &path, const TrackRecipe &recipe) {
@@ -112,4 +130,52 @@ std::string JoinTracks(const std::string &name, const std::vector<const TrackRec
         return "";
     }
     return made[name] = joined;
+}
+
+std::string CutTrack(const TrackRecipe &recipe) {
+    static std::map<std::string, std::string> made;
+    auto found = made.find(recipe.name);
+    if (found != made.end()) return found->second;
+
+    const Track &track = MakeTrack(recipe);
+    bool ok = !track.file.empty();
+    const std::string whole = ok ? ReadFile(track.file, &ok) : "";
+    const std::string cut = ScratchPath(std::string(recipe.name) + "-cut.mp3");
+    if (!ok || !WriteBytes(cut, whole.substr(0, whole.size() / 2))) {
+        ADD_FAILURE() << "cannot cut " << track.file << " into " << cut;
+        return "";
+    }
+    return made[recipe.name] = cut;
+}
+
+std::string RepeatedTrack(const TrackRecipe &recipe, long long bytes, bool promiseDouble) {
+    static std::map<std::string, std::string> made;
+    const std::string name = std::string(recipe.name) + "-repeated-" + std::to_string(bytes) +
+                             (promiseDouble ? "-promising-double" : "") + ".mp3";
+    auto found = made.find(name);
+    if (found != made.end()) return found->second;
+
+    const Track &track = MakeTrack(recipe);
+    bool ok = !track.file.empty();
+    const std::string one = ok ? ReadFile(track.file, &ok) : "";
+    ok = ok && !one.empty();
+    std::string all;
+    while (ok && (long long)all.size() < bytes) all += one;
+    if (ok && promiseDouble) {
+        // The tag of a stereo MPEG-1 frame without CRC: its name 36 bytes in,
+        // then its flags, the frame count and the byte count.
+        const std::size_t tag = 36;
+        ok = all.compare(tag, 4, "Info") == 0 && (BigEndian32(all, tag + 4) & 3) == 3;
+        if (ok) {
+            const std::uint32_t frames = BigEndian32(all, tag + 8);
+            PutBigEndian32(all, tag + 8, std::uint32_t(2 * frames * (all.size() / one.size())));
+            PutBigEndian32(all, tag + 12, std::uint32_t(2 * all.size()));
+        }
+    }
+    const std::string path = ScratchPath(name);
+    if (!ok || !WriteBytes(path, all)) {
+        ADD_FAILURE() << "cannot make " << path << " from " << track.file;
+        return "";
+    }
+    return made[name] = path;
 }

@@ -62,6 +62,19 @@ const Track &MakeTrack(const TrackRecipe &recipe);
 // first use. Fails the calling test (and returns "") if it cannot be made.
 std::string JoinTracks(const std::string &name, const std::vector<const TrackRecipe *> &parts);
 
+// The MP3 for `recipe` cut to the first half of its bytes, as a download
+// that stopped half-way leaves it: its LAME/Info tag still gives the whole
+// length. Made on first use; fails the calling test (and returns "") if it
+// cannot be made.
+std::string CutTrack(const TrackRecipe &recipe);
+
+// The MP3 for `recipe` repeated byte for byte until the file holds at least
+// `bytes`. With `promiseDouble` the first copy's LAME/Info tag is made to
+// count twice the frames and bytes the file holds, as if a file twice as big
+// had been cut at half. Made on first use; fails the calling test (and
+// returns "") if it cannot be made.
+std::string RepeatedTrack(const TrackRecipe &recipe, long long bytes, bool promiseDouble);
+
 // A path in the test program's scratch folder (removed at exit).
 std::string ScratchPath(const std::string &name);
 

@@ -1,7 +1,9 @@
 // The program's music path end to end: the real zek-outro plays a test MP3
 // through SDL's "disk" audio driver, which writes what would be heard to a
-// file. The capture must be the source at a quarter of its level (music 0.5
-// times master 0.5), looping with no gap and no click.
+// file. The capture must be the source at 11/64 of its level (music volume
+// 0.5, times 0.6875 for the pan law at the centre, times master volume 0.5),
+// looping with no gap and no click. The source's level is what `lame
+// --decode` makes of the MP3: an independent decoder.
 #include "demo_process.h"
 #include "files.h"
 #include "process.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int RATE = 44100;
 constexpr double AMPLITUDE = 0.5;
+constexpr double LEVEL = 0.5 * 0.6875 * 0.5;  // music x pan law x master
 
 // 0.5 s of a 440 Hz sine: 220 whole cycles, so the loop is seamless.
 void WriteSineWav(const std::string &path) {
@@ -33,13 +36,30 @@ void WriteSineWav(const std::string &path) {
     ASSERT_TRUE(WriteWav16(path, RATE, 2, samples));
 }
 
-TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
+// The RMS of the middle half of one channel of a decoded WAV; 0 if unreadable.
+double MiddleRms(const std::string &wav) {
+    int channels = 0;
+    const std::vector<float> samples = ReadWav16(wav, channels);
+    if (channels < 1) return 0.0;
+    const std::size_t frames = samples.size() / std::size_t(channels);
+    double sum = 0.0;
+    for (std::size_t i = frames / 4; i < 3 * frames / 4; ++i) sum += double(samples[i * channels]) * samples[i * channels];
+    return frames < 4 ? 0.0 : std::sqrt(sum / double(3 * frames / 4 - frames / 4));
+}
+
+TEST(Music, PlaysLoopingAtElevenSixtyFourthsOfTheSourceLevel) {
     DemoRun run("music");
     const std::string wav = run.Path("sine.wav");
     WriteSineWav(wav);
     std::string printed;
     ASSERT_EQ(RunProgram({"lame", "--quiet", "-b", "192", wav, run.Path("sfx/music.mp3")}, &printed), 0)
         << "lame is needed: " << printed;
+    ASSERT_EQ(RunProgram({"lame", "--quiet", "--decode", run.Path("sfx/music.mp3"), run.Path("decoded.wav")},
+                         &printed),
+              0)
+        << printed;
+    const double sourceRms = MiddleRms(run.Path("decoded.wav"));
+    ASSERT_GT(sourceRms, 0.9 * AMPLITUDE / std::sqrt(2.0)) << "the decoded source";
     const std::string capture = run.Folder() + ".raw";
     run.SetEnv("SDL_AUDIODRIVER", "disk");
     run.SetEnv("SDL_DISKAUDIOFILE", capture);
@@ -89,11 +109,13 @@ TEST(Music, PlaysLoopingAtAQuarterOfTheSourceLevel) {
         biggestStep = std::max(biggestStep, std::fabs(samples[2 * i + 2] - l));
     }
     const double rms = std::sqrt(sum / double(to - from));
-    const double expected = 0.25 * AMPLITUDE / std::sqrt(2.0);
-    EXPECT_NEAR(rms, expected, expected * 0.1);  // MP3 coding moves a pure tone by a few %
+    // Against the MP3's own level (its coding moves a pure tone by a few %):
+    // a constant-power pan law (0.7071 at the centre) is 2.9 % off.
+    const double expected = LEVEL * sourceRms;
+    EXPECT_NEAR(rms, expected, expected * 0.015) << "RMS; " << rms / sourceRms << " of the source's";
     EXPECT_LE(longestQuiet, 3u) << "a gap in the sound";
-    // The sine's own steepest step is 0.25 * 0.5 * 2 pi 440 / 44100 = 0.0078.
-    EXPECT_LT(biggestStep, 0.012f) << "a click";
+    // The sine's own steepest step is 0.171875 * 0.5 * 2 pi 440 / 44100 = 0.0054.
+    EXPECT_LT(biggestStep, 0.008f) << "a click";
     std::remove(capture.c_str());
 }
 
