@@ -19,13 +19,16 @@ Mp3Decoder *DecoderOf(const Music &music) {
     return static_cast<Mp3Decoder *>(music.ctxData);
 }
 
-// "m:ss.mmm", as the log gives a length.
+// "m:ss.mmm", as the log gives a length. Rounded to the millisecond before
+// it is split, so that a length just under a minute reads 1:00.000, not 0:60.000.
 struct Length {
     char text[32];
     Length(unsigned frames, unsigned rate) {
-        const double seconds = double(frames) / rate;
-        const int minutes = int(seconds / 60.0);
-        std::snprintf(text, sizeof text, "%d:%06.3f", minutes, seconds - 60.0 * minutes);
+        const unsigned long long ms =
+            rate ? (unsigned long long)(frames) * 1000ULL / rate +
+                       ((unsigned long long)(frames) * 1000ULL % rate * 2 >= rate ? 1 : 0)
+                 : 0;
+        std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", ms / 60000, ms / 1000 % 60, ms % 1000);
     }
 };
 

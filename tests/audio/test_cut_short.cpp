@@ -24,12 +24,11 @@ namespace {
 
 constexpr int kMixChannels = 2;
 
-// "m:ss.mmm", as the load line gives a length.
+// "m:ss.mmm", as the load line gives a length: the nearest millisecond.
 std::string Length(unsigned frames, unsigned rate) {
-    const double seconds = double(frames) / rate;
-    const int minutes = int(seconds / 60.0);
+    const long long ms = std::llround(double(frames) * 1000.0 / rate);
     char text[32];
-    std::snprintf(text, sizeof text, "%d:%06.3f", minutes, seconds - 60.0 * minutes);
+    std::snprintf(text, sizeof text, "%lld:%02lld.%03lld", ms / 60000, ms / 1000 % 60, ms % 1000);
     return text;
 }
 
@@ -125,6 +124,20 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadedLength,
                          [](const testing::TestParamInfo<LengthCase> &info) {
                              return std::string(info.param.name);
                          });
+
+// 479999 frames at 8 kHz are 59.999875 s: the nearest millisecond is a
+// whole minute, which reads as one, not as "0:60.000".
+TEST(LoadedLength, JustUnderAMinuteReadsAsAWholeMinute) {
+    static const TrackRecipe kMinute = {"mono8k-minute", 8000, 1, {400.0, 0.0}, 0.5, 479999, "-b 32"};
+    const std::string file = MakeTrack(kMinute).file;
+    ASSERT_FALSE(file.empty());
+    LogCapture log;
+    Music music = LoadMusicStream(file.c_str());
+    const std::vector<std::string> lines = log.Stop();
+    UnloadMusicStream(music);
+    ASSERT_EQ(music.frameCount, 479999u) << log.All();
+    EXPECT_EQ(Grep(lines, LengthLine(kMinute, "1:00.000", 479999)).size(), 1u) << log.All();
+}
 
 // ------------------------------------------------------------ playing it
 
