@@ -1,23 +1,26 @@
 // What captures cost the animation: the real main() runs the real scene in a
 // real window (under Xvfb with Mesa's software GL here) while the frame hook
-// presses F12 a few times and then records a GIF with Ctrl+F12, the keys put
-// into SDL's queue as the window system would deliver them. Frame times are
-// measured between buffer swaps (the hook runs right after each). Captures
-// go to a scratch folder that is removed at the end. Prints, one per line:
+// presses F12 a few times, then records a GIF with Ctrl+F12 in three spells
+// between spells without one, the keys put into SDL's queue as the window
+// system would deliver them. Frame times are measured between buffer swaps
+// (the hook runs right after each); the spells alternate so that a machine
+// whose load drifts weighs on both alike. Captures go to a scratch folder
+// that is removed at the end. Prints, one per line:
 //
-//   plain_median_frame_ms               median frame before any capture
-//   plain_fps                           frames per second then
-//   screenshot_slowest_frame_ms         the slowest frame in the 40 after
-//                                       any F12 press
-//   screenshot_slowest_frame_over_median  that over the plain median
-//   recording_median_frame_ms           median frame while a GIF records
-//   recording_fps                       frames per second then
-//   recording_fps_ratio                 recording_fps over plain_fps
-//   readback_ms_per_capture             frame-thread time to read a
-//                                       capture's pixels, mean
-//   readback_ms_slowest                 the slowest of those reads
-//   captures_saved                      files in the folder at the end
-//                                       (after the program's shut-down)
+//   screenshot_median_frame_ms            median frame while F12 is pressed
+//                                         every 40 frames
+//   screenshot_slowest_frame_ms           the slowest of those frames
+//   screenshot_slowest_frame_over_median  the one over the other
+//   plain_fps                             frames per second without a capture
+//   recording_fps                         frames per second while recording
+//   recording_fps_ratio                   the one over the other
+//   plain_median_frame_ms, recording_median_frame_ms
+//   readback_ms_mean, readback_ms_slowest drawing-thread time of a capture's
+//                                         read of the frame (flush included)
+//   recording_frames_dropped              frames not taken: the worker was
+//                                         behind and no buffer was free
+//   captures_saved                        files in the folder at the end
+//                                         (after the program's shut-down)
 #include "platform_stats.h"
 
 #include <SDL.h>
@@ -42,12 +45,12 @@ double Now() {
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// The run, in frames (each press lands in the next event poll and is
-// served by the frame after it).
-constexpr unsigned long long PLAIN_FIRST = 60, PLAIN_LAST = 300;
-constexpr unsigned long long SHOTS_FIRST = 300, SHOT_EVERY = 40, SHOTS = 5;
-constexpr unsigned long long RECORD_PRESS = 540, RECORD_FIRST = 550, RECORD_LAST = 800;
-constexpr unsigned long long FRAMES = 840;
+// The run, in frames. A press lands in the next event poll and is served by
+// the frame after it, so each spell is measured from a few frames on.
+constexpr unsigned long long SHOTS_FIRST = 60, SHOT_EVERY = 40, SHOTS = 5;
+constexpr unsigned long long SPELLS_FIRST = SHOTS_FIRST + SHOTS * SHOT_EVERY, SPELL = 100, SPELLS = 3;
+constexpr unsigned long long SETTLE = 4;
+constexpr unsigned long long FRAMES = SPELLS_FIRST + 2 * SPELL * SPELLS + 10;
 
 struct Figures {
     std::vector<double> swaps = std::vector<double>(FRAMES + 1, 0.0);  // time of each frame's end
@@ -81,26 +84,35 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-double Fps(unsigned long long first, unsigned long long last) {
-    return double(last - first) / (figures.swaps[last] - figures.swaps[first]);
+// Frames per second over frame times.
+double Fps(const std::vector<double> &ms) {
+    double total = 0.0;
+    for (double m : ms) total += m;
+    return total > 0.0 ? double(ms.size()) * 1000.0 / total : 0.0;
 }
 
 void Report() {
-    const double plainMedian = Median(FrameMs(PLAIN_FIRST, PLAIN_LAST));
-    double slowest = 0.0;
-    for (unsigned long long k = 0; k < SHOTS; ++k) {
-        const unsigned long long press = SHOTS_FIRST + k * SHOT_EVERY;
-        for (double ms : FrameMs(press, press + SHOT_EVERY)) slowest = std::max(slowest, ms);
+    const std::vector<double> shots = FrameMs(SHOTS_FIRST, SPELLS_FIRST);
+    const double shotsMedian = Median(shots);
+    const double slowest = *std::max_element(shots.begin(), shots.end());
+    std::vector<double> plain, recording;
+    for (unsigned long long k = 0; k < SPELLS; ++k) {
+        const unsigned long long start = SPELLS_FIRST + 2 * SPELL * k;
+        for (double ms : FrameMs(start + SETTLE, start + SPELL)) plain.push_back(ms);
+        for (double ms : FrameMs(start + SPELL + SETTLE, start + 2 * SPELL)) recording.push_back(ms);
     }
-    const double plainFps = Fps(PLAIN_FIRST, PLAIN_LAST);
-    const double recordingFps = Fps(RECORD_FIRST, RECORD_LAST);
-    std::printf("plain_median_frame_ms: %.2f\n", plainMedian);
-    std::printf("plain_fps: %.1f\n", plainFps);
+    const CaptureStats stats = GetCaptureStats();
+    std::printf("screenshot_median_frame_ms: %.2f\n", shotsMedian);
     std::printf("screenshot_slowest_frame_ms: %.2f\n", slowest);
-    std::printf("screenshot_slowest_frame_over_median: %.2f\n", slowest / plainMedian);
-    std::printf("recording_median_frame_ms: %.2f\n", Median(FrameMs(RECORD_FIRST, RECORD_LAST)));
-    std::printf("recording_fps: %.1f\n", recordingFps);
-    std::printf("recording_fps_ratio: %.2f\n", recordingFps / plainFps);
+    std::printf("screenshot_slowest_frame_over_median: %.2f\n", slowest / shotsMedian);
+    std::printf("plain_median_frame_ms: %.2f\n", Median(plain));
+    std::printf("recording_median_frame_ms: %.2f\n", Median(recording));
+    std::printf("plain_fps: %.1f\n", Fps(plain));
+    std::printf("recording_fps: %.1f\n", Fps(recording));
+    std::printf("recording_fps_ratio: %.2f\n", Fps(recording) / Fps(plain));
+    std::printf("readback_ms_mean: %.2f\n", stats.reads ? stats.readSeconds * 1000.0 / double(stats.reads) : 0.0);
+    std::printf("readback_ms_slowest: %.2f\n", stats.slowestReadSeconds * 1000.0);
+    std::printf("recording_frames_dropped: %llu\n", stats.framesDropped);
     std::fflush(stdout);
 }
 
@@ -135,10 +147,12 @@ extern "C" bool PlatformOnFrameEnd(unsigned long long frame) {
         char folder[] = "/tmp/bench_capture.XXXXXX";
         if (mkdtemp(folder) && chdir(folder) == 0) figures.folder = folder;
     }
-    if (frame >= SHOTS_FIRST && frame < SHOTS_FIRST + SHOTS * SHOT_EVERY &&
-        (frame - SHOTS_FIRST) % SHOT_EVERY == 0)
+    if (frame >= SHOTS_FIRST && frame < SPELLS_FIRST && (frame - SHOTS_FIRST) % SHOT_EVERY == 0)
         Press(KMOD_NONE);
-    if (frame == RECORD_PRESS || frame == RECORD_LAST) Press(KMOD_LCTRL);
+    // Recording spells start and stop at each odd and even spell boundary.
+    if (frame >= SPELLS_FIRST + SPELL && frame <= SPELLS_FIRST + 2 * SPELL * SPELLS &&
+        (frame - SPELLS_FIRST) % SPELL == 0)
+        Press(KMOD_LCTRL);
     if (frame == FRAMES) Report();
     return frame >= FRAMES;
 }

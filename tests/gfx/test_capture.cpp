@@ -3,7 +3,8 @@
 // the working directory under the first free number (never over an existing
 // file); Ctrl+F12 records a GIF of the frames in between; TakeScreenshot
 // saves under a given name; a folder that cannot be written to costs a
-// warning, not the program.
+// warning, not the program. The files are written by the capture worker:
+// each check waits for it (WaitForCaptures) first.
 #include "files.h"
 #include "gfx_test_support.h"
 #include "log_capture.h"
@@ -45,7 +46,10 @@ protected:
         dir_->ChangeInto();
         Frame(BLACK);  // nothing left in the queue from earlier tests
     }
-    void TearDown() override { dir_.reset(); }
+    void TearDown() override {
+        WaitForCaptures();  // nothing left to write into the folder
+        dir_.reset();
+    }
     // Presses a key: seen at the end of the next frame, acted on in the one after.
     void Press(int key, int modifiers, Color seenIn) {
         PushKeyDown(key, modifiers);
@@ -59,6 +63,7 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     EXPECT_FALSE(FileExists("screenshot000.png")) << "the key is only seen at the end of that frame";
     LogCapture log;
     Frame(kGreen);
+    WaitForCaptures();
     const std::vector<std::string> first = log.Stop();
     ASSERT_TRUE(FileExists("screenshot000.png"));
     EXPECT_EQ(first, std::vector<std::string>{"INFO: SYSTEM: [screenshot000.png] Screenshot taken successfully"});
@@ -82,6 +87,7 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     }
     Press(SDLK_F12, KMOD_NONE, BLACK);
     Frame(kBlue);
+    WaitForCaptures();
     EXPECT_EQ(ReadFile("screenshot000.png"), firstBytes);
     EXPECT_EQ(ReadFile("screenshot001.png"), "not mine");
     const Picture second = LoadPicture("screenshot002.png");
@@ -98,6 +104,7 @@ TEST_F(Capture, NoKeyNoFileAndRepeatsAreIgnored) {
     Frame(BLACK);
     Frame(kGreen);
     Frame(kGreen);
+    WaitForCaptures();
     EXPECT_FALSE(FileExists("screenshot000.png"));
 }
 
@@ -111,6 +118,7 @@ TEST_F(Capture, UnwritableFolderWarnsAndTheProgramRunsOn) {
     Press(SDLK_F12, KMOD_NONE, BLACK);
     LogCapture log;
     Frame(kGreen);
+    WaitForCaptures();
     const std::vector<std::string> lines = log.Stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("WARNING: SYSTEM: [screenshot000.png]", 0), 0u) << lines[0];
@@ -139,8 +147,10 @@ TEST_F(Capture, TakeScreenshotSavesWhatIsDrawnOrTheNextFrame) {
     EndDrawing();
 
     TakeScreenshot("after.png");  // between frames: the next one is saved
+    WaitForCaptures();
     EXPECT_FALSE(FileExists("after.png"));
     Frame(kBlue);
+    WaitForCaptures();
 
     const Picture inside = LoadPicture("inside.png"), after = LoadPicture("after.png");
     ASSERT_TRUE(inside.loaded()) << inside.error;
@@ -199,6 +209,7 @@ TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
     Frame(kBlue);
     Frame(kGreen);  // stops here, before this frame would be taken
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WaitForCaptures();
     const std::vector<std::string> lines = log.Stop();
 
     ASSERT_EQ(lines.size(), 2u);
@@ -228,6 +239,7 @@ TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
     Frame(kGreen);
     Press(SDLK_F12, KMOD_LCTRL, kGreen);
     Frame(kGreen);
+    WaitForCaptures();
     const GifSummary next = ReadGif("screenrec001.gif");
     ASSERT_TRUE(next.ok);
     ASSERT_FALSE(next.colours.empty());
