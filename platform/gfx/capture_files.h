@@ -51,7 +51,8 @@ constexpr double kGifFrameInterval = 0.040;
 // long recording costs disk, not memory: it holds the palette indices of the
 // one frame waiting for its display time. Each frame is written once the
 // next comes, with the time between the two as its delay, in centiseconds
-// counted from the first frame so that rounding never drifts.
+// counted from the first frame so that rounding never drifts: the delays add
+// up to the time from the first frame to the stop, rounded.
 class GifFile {
 public:
     GifFile();

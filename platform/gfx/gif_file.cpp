@@ -19,6 +19,7 @@
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -227,10 +228,11 @@ void GifFile::Stop(double seconds) {
     if (!s.gif) return;
     if (s.frameWaiting) {
         // The last frame shows for as long as it was on screen, at least one
-        // capture interval.
-        double shown = seconds - s.lastCapture;
-        if (shown < kGifFrameInterval) shown = kGifFrameInterval;
-        if (!s.WriteWaitingFrame(Centiseconds(shown))) return;
+        // capture interval; counted from the start too, so that the delays
+        // add up to the time recorded.
+        const double end = std::max(seconds, s.lastCapture + kGifFrameInterval);
+        if (!s.WriteWaitingFrame(Centiseconds(end - s.start) - Centiseconds(s.lastCapture - s.start)))
+            return;
     }
     int error = 0;
     const int frames = s.frames;
