@@ -5,7 +5,11 @@
 // system would deliver them. Frame times are measured between buffer swaps
 // (the hook runs right after each); the spells alternate so that a machine
 // whose load drifts weighs on both alike. Captures go to a scratch folder
-// that is removed at the end. Prints, one per line:
+// that is removed at the end.
+//
+//     bench_capture [--brief]      (run from the repository root)
+//
+// Prints, one per line:
 //
 //   screenshot_median_frame_ms            median frame while F12 is pressed
 //                                         every 40 frames
@@ -47,13 +51,19 @@ double Now() {
 
 // The run, in frames. A press lands in the next event poll and is served by
 // the frame after it, so each spell is measured from a few frames on.
-constexpr unsigned long long SHOTS_FIRST = 60, SHOT_EVERY = 40, SHOTS = 5;
-constexpr unsigned long long SPELLS_FIRST = SHOTS_FIRST + SHOTS * SHOT_EVERY, SPELL = 100, SPELLS = 3;
-constexpr unsigned long long SETTLE = 4;
-constexpr unsigned long long FRAMES = SPELLS_FIRST + 2 * SPELL * SPELLS + 10;
+// --brief (the test script's run) presses F12 three times and records once.
+constexpr unsigned long long SHOTS_FIRST = 60, SHOT_EVERY = 40, SPELL = 100, SETTLE = 4;
+unsigned long long SHOTS = 5, SPELLS = 3;
+unsigned long long SPELLS_FIRST = 0, FRAMES = 0;
+
+void Plan(bool brief) {
+    if (brief) SHOTS = 3, SPELLS = 1;
+    SPELLS_FIRST = SHOTS_FIRST + SHOTS * SHOT_EVERY;
+    FRAMES = SPELLS_FIRST + 2 * SPELL * SPELLS + 10;
+}
 
 struct Figures {
-    std::vector<double> swaps = std::vector<double>(FRAMES + 1, 0.0);  // time of each frame's end
+    std::vector<double> swaps;  // time of each frame's end
     std::string folder;
 };
 Figures figures;
@@ -158,6 +168,8 @@ extern "C" bool PlatformOnFrameEnd(unsigned long long frame) {
 }
 
 int main(int argc, char **argv) {
+    Plan(argc > 1 && std::string(argv[1]) == "--brief");
+    figures.swaps.assign(FRAMES + 1, 0.0);
     std::atexit(CleanUp);
     return DemoMain(argc, argv);
 }

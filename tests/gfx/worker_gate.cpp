@@ -16,8 +16,9 @@ struct Gate {
     std::vector<int> seen;
 };
 
+// Never destroyed: a worker may still pass it while the process exits.
 Gate &TheGate() {
-    static Gate gate;
+    static Gate &gate = *new Gate;
     return gate;
 }
 
