@@ -69,20 +69,7 @@ protected:
     std::unique_ptr<ScratchDir> dir_;
 };
 
-struct CloseCase {
-    const char *name;
-    std::function<void()> push;
-};
-
-void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
-
-const CloseCase kCloseCases[] = {
-    {"escape_key", [] { PushKeyDown(SDLK_ESCAPE, KMOD_NONE); }},
-    {"window_close_button", [] { PushEventOfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE); }},
-    {"quit_event", [] { PushEventOfType(SDL_QUIT); }},  // what SDL makes of SIGINT and SIGTERM
-};
-
-class CloseWithScreenshots : public CaptureShutdown, public ::testing::WithParamInterface<CloseCase> {};
+class CloseWithScreenshots : public CaptureShutdown, public ::testing::WithParamInterface<CloseWay> {};
 
 TEST_P(CloseWithScreenshots, TheyGetTheirFrameFirst) {
     Open();
@@ -101,8 +88,8 @@ TEST_P(CloseWithScreenshots, TheyGetTheirFrameFirst) {
     EXPECT_FALSE(FileExists("screenshot002.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseWithScreenshots, ::testing::ValuesIn(kCloseCases),
-                         [](const ::testing::TestParamInfo<CloseCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Ways, CloseWithScreenshots, ::testing::ValuesIn(kCloseWays),
+                         [](const ::testing::TestParamInfo<CloseWay> &info) {
                              return std::string(info.param.name);
                          });
 
