@@ -2,9 +2,9 @@
 // (platform.h maps them).
 //
 // Everything here lives in platform::gfx and is only called on the thread
-// that opened the window (the capture worker has capture_queue.h). Every API entry point checks WindowReady() first:
-// without a window the library runs on and does nothing (platform.h,
-// InitWindow).
+// that opened the window (the capture worker has capture_queue.h). Every API
+// entry point checks WindowReady() first: without a window the library runs
+// on and does nothing (platform.h, InitWindow).
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 

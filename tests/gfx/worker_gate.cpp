@@ -13,7 +13,6 @@ struct Gate {
     std::condition_variable changed;
     bool closed = false;
     int waiting = -1;  // the kind of work held, or -1
-    std::vector<int> seen;
 };
 
 // Never destroyed: a worker may still pass it while the process exits.
@@ -27,7 +26,6 @@ Gate &TheGate() {
 extern "C" void PlatformOnCaptureWork(int work) {
     Gate &g = TheGate();
     std::unique_lock<std::mutex> hold(g.lock);
-    g.seen.push_back(work);
     if (!g.closed) return;
     g.waiting = work;
     g.changed.notify_all();
@@ -56,11 +54,4 @@ void HeldWorker::Release() const {
         g.closed = false;
     }
     g.changed.notify_all();
-}
-
-std::vector<int> TakeWorkSeen() {
-    std::lock_guard<std::mutex> hold(TheGate().lock);
-    std::vector<int> seen;
-    seen.swap(TheGate().seen);
-    return seen;
 }

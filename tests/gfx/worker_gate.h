@@ -14,8 +14,6 @@
 #ifndef ZEK_TEST_WORKER_GATE_H
 #define ZEK_TEST_WORKER_GATE_H
 
-#include <vector>
-
 class HeldWorker {
 public:
     HeldWorker();   // closes the gate
@@ -28,9 +26,5 @@ public:
     int AwaitWaiting() const;
     void Release() const;  // opens the gate before the destructor would
 };
-
-// The kinds of work (CaptureWork) the worker has taken up through the gate
-// since the last call, in order.
-std::vector<int> TakeWorkSeen();
 
 #endif
