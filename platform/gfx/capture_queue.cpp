@@ -11,6 +11,9 @@
 #include "capture_files.h"
 #include "platform_stats.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,8 @@
 namespace platform {
 namespace gfx {
 namespace {
+
+constexpr int kWorkerNice = 10;
 
 FramePixels *NewFrame(std::size_t bytes, bool forRecording) {
     auto *rgba = static_cast<unsigned char *>(std::calloc(bytes, 1));
@@ -168,6 +173,9 @@ void CaptureQueue::Push(Job job) {
 }
 
 void CaptureQueue::Work() {
+    // Below the drawing thread and the rasteriser's: on a busy machine the
+    // animation comes first, and the captures, whose work can wait, after.
+    setpriority(PRIO_PROCESS, id_t(gettid()), kWorkerNice);
     std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
         wake_.wait(hold, [this] { return jobCount_ > 0 || ending_; });

@@ -21,7 +21,8 @@
 //
 // Every member is called from one thread (the frame thread), except what the
 // worker does itself. The worker thread starts with the first work handed
-// over and ends at Finish; more work after that starts it again.
+// over and ends at Finish; more work after that starts it again. It runs at
+// a lower priority (nice 10) than the thread that draws.
 #ifndef PLATFORM_CAPTURE_QUEUE_H
 #define PLATFORM_CAPTURE_QUEUE_H
 

@@ -295,11 +295,11 @@ double GetTime(void);
 // else's file, which is left alone.
 //
 // The drawing thread only reads the frame. The files are created, encoded
-// and written on a worker thread of the library's, in the order they were
-// asked for, so a capture never stalls the animation; each log line ("SYSTEM:
-// [screenshot000.png] Screenshot taken successfully", "SYSTEM: Started GIF
-// recording: ...", "SYSTEM: Stopped GIF recording: ... (N frames)") comes
-// once its file is done. Screenshots on their way to disk hold at most
+// and written on a worker thread of the library's, at a lower priority, in
+// the order they were asked for, so a capture never stalls the animation;
+// each log line ("SYSTEM: [screenshot000.png] Screenshot taken
+// successfully", "SYSTEM: Started GIF recording: ...", "SYSTEM: Stopped GIF
+// recording: ... (N frames)") comes once its file is done. Screenshots on their way to disk hold at most
 // 32 MiB of frames (always at least one); a press beyond that is served by a
 // later frame, never lost. Nothing is lost at the end either: a close asked
 // for (Esc, the close button, a stop signal) while a capture is still owed
