@@ -4,9 +4,10 @@
 # desktop: no test window opens on the user's screen, and pixel checks see
 # one known rasteriser): once as built for shipping, then each unit test
 # program once more, its tests in a shuffled order; then again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and last the audio tests
-# built with ThreadSanitizer (the audio thread is the program's one
-# concurrency risk).
+# AddressSanitizer and UndefinedBehaviorSanitizer, and last the tests of the
+# program's threads built with ThreadSanitizer: the audio tests (the mixing
+# thread) and the capture worker's. The capture benchmark runs once, briefly,
+# after the first build: its figures are printed, not judged.
 #   scripts/run-tests.sh           everything
 #   scripts/run-tests.sh --quick   the first build only (with the shuffled runs)
 set -euo pipefail
@@ -29,6 +30,9 @@ seed=${ZEK_SHUFFLE_SEED:-$(( $(date +%s) % 99999 + 1 ))}
 echo "== each unit test program once, shuffled with seed $seed (ZEK_SHUFFLE_SEED=$seed repeats it)"
 scripts/run-shuffled.sh build "$seed" "$jobs"
 
+echo "== what captures cost the frames (figures only)"
+SDL_AUDIODRIVER=dummy build/bench/capture/bench_capture --brief | grep -E '^[a-z_]+: '
+
 [ "${1:-}" = "--quick" ] && exit 0
 
 echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -42,8 +46,9 @@ export LSAN_OPTIONS="suppressions=\"$PWD/tests/lsan.supp\""
 ASAN_OPTIONS="detect_leaks=1" ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE gl
 ASAN_OPTIONS="detect_leaks=0" ctest --test-dir build-asan --output-on-failure -j"$jobs" -L gl
 
-echo "== audio tests with ThreadSanitizer"
+echo "== audio and capture worker tests with ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEK_TSAN=ON \
       -DZEK_BENCH=OFF -DZEK_TOOLS=OFF >/dev/null
-cmake --build build-tsan --target test_audio
+cmake --build build-tsan --target test_audio test_capture_queue
 TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/audio/test_audio
+TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/gfx/test_capture_queue

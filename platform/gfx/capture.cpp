@@ -1,5 +1,5 @@
-// Pixel reads, screenshots and the capture step of EndDrawing (platform.h,
-// captures, says what they hold).
+// Pixel reads, screenshots and the capture step of EndDrawing, on the
+// drawing thread (platform.h, captures, says what they hold).
 //
 // After the swap the back buffer's contents are undefined, and the front
 // buffer cannot be read back on every system, so pixels are read only while
@@ -7,26 +7,21 @@
 // poll is served by the next one, after its flush and before its swap, and
 // why TakeScreenshot outside a frame is kept for that step.
 //
-// The working directory may be shared with other users. A numbered file is
-// created with O_EXCL, so an existing file is never overwritten, not even one
-// that appears between the check and the write, and a link planted under the
-// name is not followed. The PNG is written through the descriptor that
-// created the file, never by reopening the name, which could have been
-// swapped meanwhile. After a failed write the file is removed only if the
-// name still refers to the file we created (RemoveCreatedFile).
+// Reading is all the drawing thread does: the frame goes, as GL reads it
+// (bottom row first), to the capture worker (capture_queue.h), which makes
+// the files on a thread of its own, so an F12 never stalls the animation.
+// Whatever is asked for is kept until a frame can be read: while the window's
+// size moves, and while the screenshots in flight hold their memory bound.
+// A close asked for meanwhile waits a few frames for it (CloseWaitsForCaptures);
+// the shut-down, by CloseWindow or at exit, finishes everything in hand.
+#include "capture_files.h"
+#include "capture_queue.h"
 #include "gfx_internal.h"
 #include "platform_stats.h"
-#include "png_io.h"
 
 #include <epoxy/gl.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,9 +29,31 @@ namespace platform {
 namespace gfx {
 namespace {
 
-bool screenshotRequested = false;
-bool recordingToggleRequested = false;
-char namedScreenshot[4096];  // TakeScreenshot outside a frame; "" when none
+// How many frames a close waits for captures that cannot be taken yet
+// (about a second at 60 Hz): a window whose size never holds still, or a
+// worker that never frees memory, must not hold the close for ever.
+constexpr unsigned long long kCloseHoldFrames = 60;
+
+int screenshotsOwed = 0;     // F12 presses not served yet
+int togglesOwed = 0;         // Ctrl+F12 presses, served one a frame
+char namedScreenshot[4096];  // TakeScreenshot not served yet; "" when none
+bool holdingClose = false;
+unsigned long long closeHeldSince = 0;
+CaptureStats stats{};
+
+// The library's worker; its destructor runs at static destruction, after
+// every exit handler registered once the program had started.
+CaptureQueue worker;
+bool drainAtExitRegistered = false;
+
+// A program that exits without CloseWindow still gets every capture in hand
+// complete on disk, a running recording finished.
+void DrainAtExit() {
+    if (WindowReady())
+        FinishCaptures();
+    else
+        worker.Finish();
+}
 
 // glReadPixels rows come bottom-up; images are top-down. `stride` bytes
 // from one row to the next, `rowBytes` of them used.
@@ -48,86 +65,99 @@ void FlipRows(unsigned char *pixels, std::size_t stride, std::size_t rowBytes, i
     }
 }
 
-// Reads what the window shows into a new RGB buffer of w x h pixels (top row
-// first); nullptr if memory is short or nothing could be read. The buffer
-// starts zeroed: should the driver's framebuffer be smaller than the window
-// system has told us yet, what it cannot fill is black, never uninitialised.
-unsigned char *ReadWindowRgb(int &w, int &h) {
-    const std::size_t stride = std::size_t(WindowWidth()) * 4;
-    auto *pixels = static_cast<unsigned char *>(std::calloc(stride, std::size_t(WindowHeight())));
-    if (!pixels) return nullptr;
-    if (!ReadWindow(pixels, w, h)) {
-        std::free(pixels);
-        return nullptr;
-    }
-    // Drop alpha and pack the rows in place: a screenshot of a window is opaque.
-    unsigned char *out = pixels;
-    for (int y = 0; y < h; ++y) {
-        const unsigned char *in = pixels + std::size_t(y) * stride;
-        for (int x = 0; x < w; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-        }
-    }
-    return pixels;
-}
-
-// Writes what the window shows of the frame being drawn as a PNG: through
-// `fd` when it is open (a file we created), else to the caller's file name
-// (replacing that file).
-bool WriteScreenshot(int fd, const char *fileName, char *why, std::size_t whySize) {
+// Flushes and reads the part of the frame being drawn that the window shows,
+// into rows of the scene's width: bottom row first, as GL gives them, or
+// flipped upright.
+bool ReadShown(unsigned char *rgba, bool upright, int &width, int &height) {
+    width = height = 0;
+    if (!InFrame() || !rgba) return false;
+    FlushBatch();
     int w = 0, h = 0;
-    unsigned char *pixels = ReadWindowRgb(w, h);
-    if (!pixels) {
-        std::snprintf(why, whySize, "out of memory or the window could not be read");
-        return false;
+    ShownSize(w, h);
+    if (w <= 0 || h <= 0) return false;
+    // The scene's top rows are the drawable's top rows, which GL counts from
+    // the bottom; the rows keep the scene's stride.
+    ClearForeignGlErrors("a read-back");
+    {
+        const DriverTime driver;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, WindowWidth());
+        glReadPixels(0, DrawableHeight() - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
     }
-    const bool ok = fd >= 0 ? EncodePngToDescriptor(fd, pixels, w, h, 3, why, whySize)
-                            : EncodePngFile(fileName, pixels, w, h, 3, why, whySize);
-    std::free(pixels);
-    return ok;
+    if (upright) FlipRows(rgba, std::size_t(WindowWidth()) * 4, std::size_t(w) * 4, h);
+    if (TakeGlErrors() != GL_NO_ERROR) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
-// Whether what was written through `fd` has reached the file system. Closing
-// a duplicate runs the file system's flush (where NFS, say, reports delayed
-// write errors) while `fd` itself keeps the file pinned for RemoveCreatedFile.
-bool Flushed(int fd, char *why, std::size_t whySize) {
-    const int probe = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (probe >= 0 && close(probe) == 0) return true;
-    std::snprintf(why, whySize, "%s", std::strerror(errno));
-    return false;
+// Saves the frame being drawn under `name`; false if it must wait for a
+// later frame (the screenshots in flight hold their memory bound).
+bool SaveNamedScreenshot(const char *name) {
+    FramePixels *frame = CaptureWorker().ScreenshotBuffer(SceneBytes());
+    if (!frame) return false;
+    if (!ReadFrame(*frame)) {
+        worker.Discard(frame);
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: the window could not be read", name);
+        return true;
+    }
+    worker.SaveScreenshotAs(frame, name);
+    return true;
 }
 
-void SaveNextScreenshot() {
-    char name[64], why[160];
-    const int fd = CreateNextFreeFile("screenshot%03i.png", name, sizeof name, why, sizeof why);
-    if (fd < 0) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", name, why);
+// Every F12 press so far, from this one frame: one read, a file each.
+void SaveOwedScreenshots() {
+    if (screenshotsOwed == 0) return;
+    FramePixels *frame = CaptureWorker().ScreenshotBuffer(SceneBytes());
+    if (!frame) {
+        ++stats.screenshotsPutOff;
         return;
     }
-    NoteCaptureFile(name, CAPTURE_FILE_CREATED);
-    if (!WriteScreenshot(fd, name, why, sizeof why) || !Flushed(fd, why, sizeof why)) {
-        const bool removed = RemoveCreatedFile(name, fd);
-        close(fd);
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s%s", name, why,
-                 removed ? ": the partial file is removed"
-                         : ": the file now under that name is not ours: left alone");
+    const int copies = screenshotsOwed;
+    screenshotsOwed = 0;
+    if (!ReadFrame(*frame)) {
+        worker.Discard(frame);
+        for (int i = 0; i < copies; ++i)
+            TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: the window could not be read");
         return;
     }
-    close(fd);
-    TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", name);
+    worker.SaveScreenshots(frame, copies);
+}
+
+bool CapturesOwed() { return screenshotsOwed > 0 || togglesOwed > 0 || namedScreenshot[0]; }
+
+// Logs and forgets what was asked for but never taken.
+void DropOwedCaptures(const char *why) {
+    for (int i = 0; i < screenshotsOwed; ++i) TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: %s", why);
+    if (namedScreenshot[0]) TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", namedScreenshot, why);
+    if (togglesOwed % 2 == 1 && !GifRecording())
+        TraceLog(LOG_WARNING, "SYSTEM: GIF recording not started: %s", why);
+    screenshotsOwed = 0;
+    togglesOwed = 0;
+    namedScreenshot[0] = '\0';
+    holdingClose = false;
 }
 
 }  // namespace
 
-void RequestScreenshot() { screenshotRequested = true; }
+CaptureQueue &CaptureWorker() {
+    if (!drainAtExitRegistered) drainAtExitRegistered = std::atexit(DrainAtExit) == 0;
+    return worker;
+}
 
-void RequestRecordingToggle() { recordingToggleRequested = true; }
+std::size_t SceneBytes() { return std::size_t(WindowWidth()) * std::size_t(WindowHeight()) * 4; }
+
+void RequestScreenshot() { ++screenshotsOwed; }
+
+void RequestRecordingToggle() { ++togglesOwed; }
 
 void RunCaptures() {
-    if (recordingToggleRequested) {
-        recordingToggleRequested = false;
+    if (togglesOwed > 0) {
+        --togglesOwed;
         if (GifRecording())
             StopGifRecording();
         else
@@ -139,79 +169,52 @@ void RunCaptures() {
     // and a recording leaves its last frame on screen a little longer.
     if (!FrameSizeSteady()) return;
     if (GifRecording()) CaptureGifFrame();
-    if (screenshotRequested) {
-        screenshotRequested = false;
-        SaveNextScreenshot();
-    }
-    if (namedScreenshot[0]) {
-        char name[sizeof namedScreenshot];
-        std::memcpy(name, namedScreenshot, sizeof name);
-        namedScreenshot[0] = '\0';
-        TakeScreenshot(name);  // in the frame now
-    }
+    SaveOwedScreenshots();
+    if (namedScreenshot[0] && SaveNamedScreenshot(namedScreenshot)) namedScreenshot[0] = '\0';
 }
 
-bool CapturePending() {
-    return recordingToggleRequested || screenshotRequested || namedScreenshot[0] || GifRecording();
+bool CapturePending() { return CapturesOwed() || GifRecording(); }
+
+bool CloseWaitsForCaptures(unsigned long long framesDone) {
+    if (!CapturesOwed()) {
+        holdingClose = false;
+        return false;
+    }
+    if (!holdingClose) {
+        holdingClose = true;
+        closeHeldSince = framesDone;
+    }
+    if (framesDone - closeHeldSince < kCloseHoldFrames) return true;
+    DropOwedCaptures("no frame could be read before the window closed");
+    return false;
+}
+
+void FinishCaptures() {
+    DropOwedCaptures("no frame could be read before the window closed");
+    if (GifRecording()) StopGifRecording();
+    CaptureWorker().Finish();
 }
 
 bool ReadWindow(unsigned char *rgba, int &width, int &height) {
-    width = height = 0;
-    if (!InFrame() || !rgba) return false;
-    FlushBatch();
-    int w = 0, h = 0;
-    ShownSize(w, h);
-    if (w <= 0 || h <= 0) return false;
-    // The scene's top rows are the drawable's top rows, which GL counts from
-    // the bottom; the rows keep the scene's stride.
-    ClearForeignGlErrors("a read-back");
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, WindowWidth());
-    glReadPixels(0, DrawableHeight() - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
-    FlipRows(rgba, std::size_t(WindowWidth()) * 4, std::size_t(w) * 4, h);
-    if (TakeGlErrors() != GL_NO_ERROR) return false;
-    width = w;
-    height = h;
-    return true;
+    return ReadShown(rgba, true, width, height);
 }
+
+bool ReadFrame(FramePixels &frame) {
+    const double start = ClockNow();
+    const bool ok = ReadShown(frame.rgba, false, frame.width, frame.height);
+    frame.stride = std::size_t(WindowWidth()) * 4;
+    const double seconds = ClockNow() - start;
+    ++stats.reads;
+    stats.readSeconds += seconds;
+    stats.slowestReadSeconds = std::max(stats.slowestReadSeconds, seconds);
+    return ok;
+}
+
+void NoteFrameDropped() { ++stats.framesDropped; }
 
 void ShownSize(int &width, int &height) {
     width = std::min(WindowWidth(), DrawableWidth());
     height = std::min(WindowHeight(), DrawableHeight());
-}
-
-int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
-                       std::size_t whySize) {
-    for (int n = 0; n < 1000; ++n) {
-        std::snprintf(name, nameSize, pattern, n);
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) {
-            std::snprintf(why, whySize, "%s", std::strerror(errno));
-            return -1;
-        }
-    }
-    std::snprintf(why, whySize, "numbers 000 to 999 are all taken");
-    return -1;
-}
-
-bool RemoveCreatedFile(const char *name, int fd) {
-    NoteCaptureFile(name, CAPTURE_FILE_REMOVING);
-    // While `fd` is open its inode cannot be reused, so the same device and
-    // inode mean the name still is our file; lstat, so that a link planted
-    // under the name is judged itself, not what it points to.
-    struct stat ours, named;
-    if (fstat(fd, &ours) != 0 || lstat(name, &named) != 0) return false;
-    if (ours.st_dev != named.st_dev || ours.st_ino != named.st_ino) return false;
-    return unlink(name) == 0;
-}
-
-void NoteCaptureFile(const char *name, int moment) {
-    if (PlatformOnCaptureFile) PlatformOnCaptureFile(name, moment);
 }
 
 }  // namespace gfx
@@ -225,22 +228,15 @@ extern "C" void TakeScreenshot(const char *fileName) {
         TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: no file name");
         return;
     }
-    // Outside a frame, or in one during which the window's size moved: the
-    // capture step of the next EndDrawing takes it.
-    if (!InFrame() || !FrameSizeSteady()) {
-        if (std::strlen(fileName) >= sizeof namedScreenshot) {
-            TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: file name too long");
-            return;
-        }
-        std::memcpy(namedScreenshot, fileName, std::strlen(fileName) + 1);
+    if (std::strlen(fileName) >= sizeof namedScreenshot) {
+        TraceLog(LOG_WARNING, "SYSTEM: Screenshot not saved: file name too long");
         return;
     }
-    char why[160];
-    if (!WriteScreenshot(-1, fileName, why, sizeof why)) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] Screenshot not saved: %s", fileName, why);
-        return;
-    }
-    TraceLog(LOG_INFO, "SYSTEM: [%s] Screenshot taken successfully", fileName);
+    // Outside a frame, in one during which the window's size moved, or with
+    // the screenshots in flight at their bound: the capture step of the next
+    // EndDrawing takes it (or a later one).
+    if (InFrame() && FrameSizeSteady() && SaveNamedScreenshot(fileName)) return;
+    std::memcpy(namedScreenshot, fileName, std::strlen(fileName) + 1);
 }
 
 extern "C" bool ReadScreenPixels(unsigned char *rgba) {
@@ -259,3 +255,7 @@ extern "C" bool ReadRenderTexturePixels(RenderTexture2D target, unsigned char *r
     glBindFramebuffer(GL_READ_FRAMEBUFFER, CurrentTarget());
     return TakeGlErrors() == GL_NO_ERROR;
 }
+
+extern "C" void WaitForCaptures(void) { CaptureWorker().Wait(); }
+
+extern "C" CaptureStats GetCaptureStats(void) { return stats; }

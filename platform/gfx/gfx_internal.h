@@ -2,9 +2,9 @@
 // (platform.h maps them).
 //
 // Everything here lives in platform::gfx and is only called on the thread
-// that opened the window. Every API entry point checks WindowReady() first:
-// without a window the library runs on and does nothing (platform.h,
-// InitWindow).
+// that opened the window (the capture worker has capture_queue.h). Every API
+// entry point checks WindowReady() first: without a window the library runs
+// on and does nothing (platform.h, InitWindow).
 #ifndef PLATFORM_GFX_INTERNAL_H
 #define PLATFORM_GFX_INTERNAL_H
 
@@ -14,6 +14,9 @@
 
 namespace platform {
 namespace gfx {
+
+struct FramePixels;
+class CaptureQueue;
 
 // ------------------------------------------------------------- window.cpp
 
@@ -138,11 +141,24 @@ unsigned int DefaultProgram();
 int DefaultMvpLocation();
 
 // ------------------------------------------------------------ capture.cpp
+//
+// The drawing thread's part of the captures: the requests, the reads, and
+// handing each frame to the capture worker (capture_queue.h), which makes
+// the files on a thread of its own.
 
-void RequestScreenshot();        // F12 seen
-void RequestRecordingToggle();   // Ctrl+F12 seen
+void RequestScreenshot();        // F12 seen: one screenshot per press
+void RequestRecordingToggle();   // Ctrl+F12 seen: served one a frame
 void RunCaptures();              // EndDrawing: after the flush, before the swap
 bool CapturePending();           // RunCaptures will read this frame
+// WindowShouldClose, once a close has been asked for: whether it waits one
+// frame more for captures asked for but not yet taken. Not for ever: after
+// a few frames what is still owed is logged as not saved. `framesDone`
+// counts the frames finished.
+bool CloseWaitsForCaptures(unsigned long long framesDone);
+// CloseWindow (and the exit, without one): logs what was asked for but
+// never taken, stops a recording, and returns once every capture in hand is
+// complete on disk, the worker thread ended.
+void FinishCaptures();
 // The part of the scene the window shows: the scene's size, cut to the
 // drawable's while the window is resized from outside.
 void ShownSize(int &width, int &height);
@@ -152,21 +168,19 @@ void ShownSize(int &width, int &height);
 // scene's width; pixels the window does not show are left as they were.
 // False outside BeginDrawing/EndDrawing.
 bool ReadWindow(unsigned char *rgba, int &width, int &height);
-// Creates the first of pattern(000), pattern(001), ... that does not exist
-// yet (never opening an existing file). Returns the open descriptor, or -1
-// with the reason in `why`.
-int CreateNextFreeFile(const char *pattern, char *name, std::size_t nameSize, char *why,
-                       std::size_t whySize);
-// After a failed write: removes `name` only if it still is the file open on
-// `fd` (the one CreateNextFreeFile made), never a file put in its place.
-// True if it was removed.
-bool RemoveCreatedFile(const char *name, int fd);
-// Tells a test's PlatformOnCaptureFile hook, if any (platform_stats.h).
-void NoteCaptureFile(const char *name, int moment);
+// The same for a capture, into a buffer of SceneBytes() from the worker,
+// rows as GL gives them (bottom row first, see FramePixels); the read counts
+// in GetCaptureStats.
+bool ReadFrame(FramePixels &frame);
+std::size_t SceneBytes();
+void NoteFrameDropped();         // a recording frame not taken: no free buffer
+// The library's capture worker. Its first use registers the exit handler
+// that finishes every capture of a program that never calls CloseWindow.
+CaptureQueue &CaptureWorker();
 
 // ------------------------------------------------------- gif_recorder.cpp
 
-bool GifRecording();
+bool GifRecording();         // started, and not ended by a failed write
 void StartGifRecording();
 void StopGifRecording();
 void CaptureGifFrame();      // the frame just drawn, if enough time has passed

@@ -9,9 +9,11 @@
 //
 // EndDrawing's order comes from GL and from the clock: the captures can only
 // read the frame before the swap (capture.cpp says why), so they run between
-// the flush and the swap; the frame time is taken after the swap so that the
-// swap and the vsync wait are part of it; events come last, so that what
-// they ask for acts on the next frame.
+// the flush and the swap, and anything drawn for the screen alone comes after
+// them; the frame time is taken after the swap so that the swap and the vsync
+// wait are part of it; events come last, so that what they ask for acts on
+// the next frame. A close asked for by the same poll as a capture waits for
+// the frame that serves it (CloseWaitsForCaptures).
 //
 // The scene is a fixed picture, so a size changed from outside is undone, not
 // followed. SDL sends its "resized" event only for changes made from outside,
@@ -267,7 +269,10 @@ extern "C" void InitWindow(int width, int height, const char *title) {
 }
 
 extern "C" bool WindowShouldClose(void) {
-    return !state.ready || state.closeRequested || HangUpSeen();
+    if (!state.ready) return true;
+    if (!state.closeRequested && !HangUpSeen()) return false;
+    // An F12 seen by the same event poll as the close still gets its frame.
+    return !CloseWaitsForCaptures(state.framesDone);
 }
 
 extern "C" bool IsWindowReady(void) { return state.ready; }
@@ -291,7 +296,11 @@ extern "C" void EndDrawing(void) {
     if (!state.ready) return;
     state.inFrame = true;  // the captures read the frame, even one never begun
     FlushBatch();
+    // The captures read the frame as the scene drew it; the files are made
+    // on the capture worker.
     RunCaptures();
+    // Whatever is shown on screen but kept out of every capture is drawn
+    // here, after the captures' reads and before the swap.
     state.inFrame = false;
     {
         const DriverTime driver;
@@ -309,7 +318,7 @@ extern "C" void EndDrawing(void) {
 extern "C" void CloseWindow(void) {
     if (!state.window) return;  // never opened: nothing to say
     if (state.ready) {
-        if (GifRecording()) StopGifRecording();
+        FinishCaptures();  // every capture complete on disk, a recording finished whole
         ShutdownBatch();
         ShutdownDefaultShader();
         ShutdownDefaultTexture();

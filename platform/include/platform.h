@@ -30,8 +30,9 @@
 //
 // What holds for every call:
 //   - One thread: the library is called from the program's main thread, the
-//     one that opens the window. Audio is mixed on a thread of SDL's, which
-//     nothing here exposes.
+//     one that opens the window. Audio is mixed on a thread of SDL's, and
+//     capture files are written on a worker thread of the library's (see
+//     captures); nothing here exposes either.
 //   - Loads never throw and are never fatal: a failure is logged
 //     ("WARNING: ...") and an empty value comes back (id 0, data NULL, an
 //     all-zero Music), which every other call accepts; unloading it does
@@ -58,12 +59,19 @@
 //             draw.cpp (clears, shapes, textured quads, blend modes),
 //             texture.cpp (textures, the default white texture, render
 //             textures), shader.cpp (default shader, LoadShader, shader mode),
-//             capture.cpp (pixel reads, F12 screenshots), gif_recorder.cpp
-//             (Ctrl+F12 GIF recordings), gl_errors.cpp (each GL step clears
-//             and takes its own errors), video_driver.cpp (which SDL video
-//             driver opens the window), exit_status.cpp (exit status 1 after
-//             an InitWindow that opened no window); gfx_internal.h between them.
-//             platform_gfx_fakeclock is the same built with the test clock.
+//             capture.cpp (pixel reads, F12 screenshots, what a close and the
+//             shut-down owe the captures), gif_recorder.cpp (Ctrl+F12 GIF
+//             recordings: the frames taken), gl_errors.cpp (each GL step
+//             clears and takes its own errors), video_driver.cpp (which SDL
+//             video driver opens the window), exit_status.cpp (exit status 1
+//             after an InitWindow that opened no window); gfx_internal.h
+//             between them. platform_gfx_fakeclock is the same built with the
+//             test clock.
+//             platform_capture, no GL: capture_queue.cpp (the capture worker
+//             thread and its bounds, capture_queue.h), capture_files.cpp
+//             (files created and removed in a shared folder),
+//             screenshot_file.cpp (PNG), gif_file.cpp (GIF, its delays);
+//             capture_files.h between them
 //   audio/    platform_audio: audio_device.cpp (SDL output device, the mixer
 //             on the audio thread, master volume), audio_stream.cpp (each
 //             stream's ring of buffers, its level through the pan law),
@@ -244,18 +252,19 @@ enum KeyboardKey {
 // opens its window cancels this.
 //
 // EndDrawing finishes a frame in a fixed order: it draws what is pending,
-// runs the captures asked for (see captures) on the frame just drawn, swaps,
-// takes the frame time, then polls events for the next frame: the close
-// button and Esc (WindowShouldClose), F12 and Ctrl+F12. The library never
-// clears anything by itself.
+// reads the frame just drawn for the captures asked for (see captures),
+// swaps, takes the frame time, then polls events for the next frame: the
+// close button and Esc (WindowShouldClose), F12 and Ctrl+F12. The library
+// never clears anything by itself.
 //
 // WindowShouldClose also turns true on Ctrl+C (SIGINT), SIGTERM and a
 // hang-up (SIGHUP, as when the terminal is closed), so that every way of
-// stopping the program runs its normal shut-down. From InitWindow on the
-// library catches those signals and ignores SIGPIPE (a log line written to
-// a pipe nobody reads any more fails instead of ending the process), each
-// only if it still has its default action: under nohup a hang-up is still
-// ignored.
+// stopping the program runs its normal shut-down. Whatever the way, it
+// turns true only once the captures asked for have had their frame (see
+// captures). From InitWindow on the library catches those signals and
+// ignores SIGPIPE (a log line written to a pipe nobody reads any more fails
+// instead of ending the process), each only if it still has its default
+// action: under nohup a hang-up is still ignored.
 //
 // The window is not resizable, but a window manager or another X client can
 // still change its size; it is put back as soon as the change is seen. Until
@@ -272,7 +281,7 @@ enum KeyboardKey {
 void SetConfigFlags(unsigned int flags);      // before InitWindow
 void InitWindow(int width, int height, const char *title);
 bool WindowShouldClose(void);                 // close button, Esc or a stop signal seen
-void CloseWindow(void);                       // ends a GIF recording; logs "Window closed successfully" last
+void CloseWindow(void);                       // finishes every capture; logs "Window closed successfully" last
 bool IsWindowReady(void);
 int GetScreenWidth(void);
 int GetScreenHeight(void);
@@ -285,23 +294,44 @@ double GetTime(void);
 // Ctrl+F12 starts or stops a GIF recording, screenrec000.gif, ... (CloseWindow
 // stops one too), in the working directory. A key is acted on at the next
 // EndDrawing, after its drawing and before its swap, so a capture holds
-// exactly the frame about to be shown. A numbered capture takes the first
-// number, 000 to 999, with no file under it: an existing file is never
-// overwritten, not even one that appears meanwhile, and a link planted under
-// the name is not followed. A capture that cannot be written logs a WARNING
-// and the program carries on; its unfinished file is removed, unless the name
-// has meanwhile become someone else's file, which is left alone.
+// exactly the frame about to be shown. Every press counts: presses seen by
+// the same event poll are a screenshot each, all of that one frame. A
+// numbered capture takes the first number, 000 to 999, with no file under
+// it: an existing file is never overwritten, not even one that appears
+// meanwhile, and a link planted under the name is not followed. A capture
+// that cannot be written logs a WARNING and the program carries on; its
+// unfinished file is removed, unless the name has meanwhile become someone
+// else's file, which is left alone.
+//
+// The drawing thread only reads the frame. The files are created, encoded
+// and written on a worker thread of the library's, at a lower priority, in
+// the order they were asked for, so a capture never stalls the animation;
+// each log line ("SYSTEM: [screenshot000.png] Screenshot taken
+// successfully", "SYSTEM: Started GIF recording: ...", "SYSTEM: Stopped GIF
+// recording: ... (N frames)") comes once its file is done. Screenshots on their way to disk hold at most
+// 32 MiB of frames (always at least one); a press beyond that is served by a
+// later frame, never lost. Nothing is lost at the end either: a close asked
+// for (Esc, the close button, a stop signal) while a capture is still owed
+// waits for it, WindowShouldClose staying false for the frames it needs, at
+// most 60; what still could not be taken is logged as not saved. CloseWindow,
+// and the exit of a program that never calls it, return only once every
+// capture in hand is complete on disk, a recording running then finished as
+// a whole GIF.
 //
 // A recording takes a frame once at least 40 ms have passed since the last
-// (at most 25 a second), shows each frame for as long as it was on screen,
-// loops for ever and uses a fixed palette (a 6x7x6 colour cube, 4x4 ordered
-// dither). It keeps the size the window showed when it started: while the
-// window shows another size no frame is taken, and the last one stays on
-// screen longer.
+// (at most 25 a second), shows each frame for as long as it was on screen
+// (the delays add up to the time recorded), loops for ever and uses a fixed
+// palette (a 6x7x6 colour cube, 4x4 ordered dither). At most 3 of its frames
+// wait for the worker; when all 3 do, the frame is not taken, and the one
+// before stays on screen longer: a busy machine costs the recording frames,
+// never its real speed nor the animation's. It keeps the size the window
+// showed when it started: while the window shows another size no frame is
+// taken, and the last one stays on screen longer.
 //
 // TakeScreenshot writes an opaque PNG under the given name, replacing that
 // file: inside a frame, of what has been drawn so far; outside one, of the
-// next frame, at its EndDrawing. While the window is resized from outside,
+// next frame, at its EndDrawing (or a later one, while the screenshots on
+// their way hold their bound). While the window is resized from outside,
 // every capture holds the part of the scene the window shows, never pixels
 // the scene did not draw: a frame during which the window's size changed is
 // not captured, and what was asked of it is taken from the next frame.

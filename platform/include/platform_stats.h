@@ -49,9 +49,38 @@ bool PlatformOnFrameEnd(unsigned long long frame) __attribute__((weak));
 // file's name just after the library created it, before anything is
 // written (CAPTURE_FILE_CREATED), and after a failed write, just before the
 // library checks whether the name still is its file and removes it
-// (CAPTURE_FILE_REMOVING). Weak: the demo itself defines none.
+// (CAPTURE_FILE_REMOVING). It is called on the library's capture worker
+// thread, not the thread that draws. Weak: the demo itself defines none.
 enum CaptureFileMoment { CAPTURE_FILE_CREATED = 0, CAPTURE_FILE_REMOVING = 1 };
 void PlatformOnCaptureFile(const char *fileName, int moment) __attribute__((weak));
+
+// A hook that a test may define to hold the capture worker: called on the
+// worker thread before each piece of work it takes up. A hook that blocks
+// makes the worker as slow as the test likes, while frames go on being drawn.
+// Weak: the demo itself defines none.
+enum CaptureWork {
+    CAPTURE_WORK_SCREENSHOT = 0,        // the files of one frame's screenshots
+    CAPTURE_WORK_RECORDING_START = 1,   // creating a recording's file
+    CAPTURE_WORK_RECORDING_FRAME = 2,   // one frame of a recording
+    CAPTURE_WORK_RECORDING_STOP = 3     // a recording's last frame and trailer
+};
+void PlatformOnCaptureWork(int work) __attribute__((weak));
+
+// Returns once the capture worker has done everything handed to it so far:
+// its files complete on disk, their log lines written.
+void WaitForCaptures(void);
+
+// What the captures have cost the drawing thread, and what they put off,
+// since the program started.
+typedef struct CaptureStats {
+    unsigned long long reads;          // frames read back for captures
+    double readSeconds;                // drawing-thread time in those reads, flush included
+    double slowestReadSeconds;
+    unsigned long long framesDropped;  // recording frames not taken: every buffer was in flight
+    unsigned long long screenshotsPutOff;  // frames that left F12 presses to a later one
+                                           // (the memory bound was reached)
+} CaptureStats;
+CaptureStats GetCaptureStats(void);
 
 // The window's pixels as RGBA, top row first; rgba holds width * height * 4
 // bytes. Only between BeginDrawing and EndDrawing: flushes pending drawing

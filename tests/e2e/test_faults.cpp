@@ -148,7 +148,7 @@ TEST(FaultScreenshot, UnwritableFolderWarnsAndRunsOn) {
     ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
     ASSERT_TRUE(run.Key("F12"));
-    // Esc in the same event poll as F12 would end the loop before the capture.
+    // The warning comes once the capture worker has tried; the demo runs on.
     auto logged = [&] { return run.LogHead().find("screenshot000.png") != std::string::npos; };
     ASSERT_TRUE(run.WaitUntil(logged, 30.0)) << run.Why() << "\n" << run.LogHead();
     run.Sleep(0.5);
@@ -172,7 +172,7 @@ TEST(FaultScreenshot, NeverOverwrites) {
     run.Write("screenshot000.png", "keep me");
     ASSERT_TRUE(run.Start()) << run.LogHead();
     run.Sleep(1.5);
-    // One F12 at a time: presses that reach the same event poll make one capture.
+    // One F12 at a time, each file waited for: the numbers follow the presses.
     for (const char *name : {"screenshot001.png", "screenshot002.png", "screenshot003.png"}) {
         ASSERT_TRUE(run.Key("F12"));
         ASSERT_TRUE(run.WaitUntil([&] { return FileExists(run.Path(name)); }, 30.0)) << run.Why() << name;

@@ -93,6 +93,14 @@ void PushEventOfType(unsigned int sdlEventType, int windowEvent) {
     SDL_PushEvent(&event);
 }
 
+const CloseWay kCloseWays[3] = {
+    {"escape_key", [] { PushKeyDown(SDLK_ESCAPE, KMOD_NONE); }},
+    {"quit_event", [] { PushEventOfType(SDL_QUIT); }},
+    {"window_close_button", [] { PushEventOfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE); }},
+};
+
+void PrintTo(const CloseWay &way, std::ostream *os) { *os << way.name; }
+
 namespace {
 RenderTexture2D sharedCanvas{};
 

@@ -59,6 +59,16 @@ Texture2D MakeTexture(int width, int height, const std::function<Color(int, int)
 void PushKeyDown(int sdlKeycode, int sdlModifiers);
 void PushEventOfType(unsigned int sdlEventType, int windowEvent = 0);
 
+// The ways a window is asked to close, each put in SDL's queue as the
+// window system would deliver it: Esc, the close button, and a quit (what
+// SDL makes of SIGINT and SIGTERM). For tables of cases.
+struct CloseWay {
+    const char *name;
+    void (*push)();
+};
+extern const CloseWay kCloseWays[3];
+void PrintTo(const CloseWay &way, std::ostream *os);
+
 // One window for the whole test executable, 320 x 240, plus a render
 // texture of the same size to draw test scenes into.
 constexpr int kWindowWidth = 320;

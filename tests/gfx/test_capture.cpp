@@ -3,15 +3,17 @@
 // the working directory under the first free number (never over an existing
 // file); Ctrl+F12 records a GIF of the frames in between; TakeScreenshot
 // saves under a given name; a folder that cannot be written to costs a
-// warning, not the program.
+// warning, not the program. The files are written by the capture worker:
+// each check waits for it (WaitForCaptures) first.
 #include "files.h"
 #include "gfx_test_support.h"
+#include "gif_summary.h"
 #include "log_capture.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "worker_gate.h"
 
 #include <SDL.h>
-#include <gif_lib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,7 +47,10 @@ protected:
         dir_->ChangeInto();
         Frame(BLACK);  // nothing left in the queue from earlier tests
     }
-    void TearDown() override { dir_.reset(); }
+    void TearDown() override {
+        WaitForCaptures();  // nothing left to write into the folder
+        dir_.reset();
+    }
     // Presses a key: seen at the end of the next frame, acted on in the one after.
     void Press(int key, int modifiers, Color seenIn) {
         PushKeyDown(key, modifiers);
@@ -59,6 +64,7 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     EXPECT_FALSE(FileExists("screenshot000.png")) << "the key is only seen at the end of that frame";
     LogCapture log;
     Frame(kGreen);
+    WaitForCaptures();
     const std::vector<std::string> first = log.Stop();
     ASSERT_TRUE(FileExists("screenshot000.png"));
     EXPECT_EQ(first, std::vector<std::string>{"INFO: SYSTEM: [screenshot000.png] Screenshot taken successfully"});
@@ -82,6 +88,7 @@ TEST_F(Capture, F12SavesTheNextFrameAndNeverOverwrites) {
     }
     Press(SDLK_F12, KMOD_NONE, BLACK);
     Frame(kBlue);
+    WaitForCaptures();
     EXPECT_EQ(ReadFile("screenshot000.png"), firstBytes);
     EXPECT_EQ(ReadFile("screenshot001.png"), "not mine");
     const Picture second = LoadPicture("screenshot002.png");
@@ -98,6 +105,7 @@ TEST_F(Capture, NoKeyNoFileAndRepeatsAreIgnored) {
     Frame(BLACK);
     Frame(kGreen);
     Frame(kGreen);
+    WaitForCaptures();
     EXPECT_FALSE(FileExists("screenshot000.png"));
 }
 
@@ -111,6 +119,7 @@ TEST_F(Capture, UnwritableFolderWarnsAndTheProgramRunsOn) {
     Press(SDLK_F12, KMOD_NONE, BLACK);
     LogCapture log;
     Frame(kGreen);
+    WaitForCaptures();
     const std::vector<std::string> lines = log.Stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("WARNING: SYSTEM: [screenshot000.png]", 0), 0u) << lines[0];
@@ -139,8 +148,10 @@ TEST_F(Capture, TakeScreenshotSavesWhatIsDrawnOrTheNextFrame) {
     EndDrawing();
 
     TakeScreenshot("after.png");  // between frames: the next one is saved
+    WaitForCaptures();
     EXPECT_FALSE(FileExists("after.png"));
     Frame(kBlue);
+    WaitForCaptures();
 
     const Picture inside = LoadPicture("inside.png"), after = LoadPicture("after.png");
     ASSERT_TRUE(inside.loaded()) << inside.error;
@@ -148,42 +159,6 @@ TEST_F(Capture, TakeScreenshotSavesWhatIsDrawnOrTheNextFrame) {
     EXPECT_EQ(inside.Pixel(100, 100), kRed);
     EXPECT_EQ(after.Pixel(100, 100), kBlue);
     EXPECT_EQ(after.Pixel(5, 5), (WHITE));
-}
-
-// What a GIF file holds: its size, and per frame the colour at (100, 100),
-// whether the marker is in the top-left corner, and the delay.
-struct GifSummary {
-    bool ok = false;
-    int width = 0, height = 0;
-    std::vector<Color> colours;
-    std::vector<bool> marker;
-    std::vector<int> delays;
-};
-
-GifSummary ReadGif(const char *path) {
-    GifSummary s;
-    int error = 0;
-    GifFileType *gif = DGifOpenFileName(path, &error);
-    if (!gif) return s;
-    if (DGifSlurp(gif) == GIF_OK) {
-        s.ok = true;
-        s.width = gif->SWidth;
-        s.height = gif->SHeight;
-        for (int i = 0; i < gif->ImageCount; ++i) {
-            const SavedImage &image = gif->SavedImages[i];
-            const ColorMapObject *map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-            auto at = [&](int x, int y) {
-                const GifColorType c = map->Colors[image.RasterBits[y * image.ImageDesc.Width + x]];
-                return Rgba(c.Red, c.Green, c.Blue, 255);
-            };
-            s.colours.push_back(at(100, 100));
-            s.marker.push_back(at(5, 5) == WHITE);
-            GraphicsControlBlock gcb{};
-            s.delays.push_back(DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK ? gcb.DelayTime : -1);
-        }
-    }
-    DGifCloseFile(gif, &error);
-    return s;
 }
 
 TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
@@ -199,6 +174,7 @@ TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
     Frame(kBlue);
     Frame(kGreen);  // stops here, before this frame would be taken
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WaitForCaptures();
     const std::vector<std::string> lines = log.Stop();
 
     ASSERT_EQ(lines.size(), 2u);
@@ -207,32 +183,100 @@ TEST_F(Capture, CtrlF12RecordsTheFramesInBetween) {
     EXPECT_FALSE(FileExists("screenshot000.png")) << "Ctrl+F12 is not F12";
 
     const GifSummary gif = ReadGif("screenrec000.gif");
-    ASSERT_TRUE(gif.ok);
+    ASSERT_TRUE(gif.ok) << gif.error;
     EXPECT_EQ(gif.width, kWindowWidth);
     EXPECT_EQ(gif.height, kWindowHeight);
-    ASSERT_GE(gif.colours.size(), 3u);
-    EXPECT_LE(gif.colours.size(), 10u) << "one frame per 40 ms at most";
-    EXPECT_EQ(gif.colours.front(), kRed);
-    EXPECT_EQ(gif.colours.back(), kBlue);
-    int total = 0;
-    for (std::size_t i = 0; i < gif.colours.size(); ++i) {
-        EXPECT_TRUE(gif.marker[i]) << "frame " << i << " upside down";
-        EXPECT_NE(gif.colours[i], kGreen) << "frame " << i;
+    ASSERT_GE(gif.Frames(), 3u);
+    EXPECT_LE(gif.Frames(), 10u) << "one frame per 40 ms at most";
+    EXPECT_EQ(gif.At(0, 100, 100), kRed);
+    EXPECT_EQ(gif.At(gif.Frames() - 1, 100, 100), kBlue);
+    for (std::size_t i = 0; i < gif.Frames(); ++i) {
+        EXPECT_EQ(gif.At(i, 5, 5), (WHITE)) << "frame " << i << " upside down";
+        EXPECT_NE(gif.At(i, 100, 100), kGreen) << "frame " << i;
         EXPECT_GE(gif.delays[i], 4) << "frame " << i;
-        total += gif.delays[i];
     }
-    EXPECT_NEAR(total, seconds * 100.0, 8.0) << "the delays add up to the time recorded";
+    EXPECT_NEAR(gif.TotalDelay(), seconds * 100.0, 8.0) << "the delays add up to the time recorded";
 
     // The next recording takes the next number.
     Press(SDLK_F12, KMOD_LCTRL, BLACK);
     Frame(kGreen);
     Press(SDLK_F12, KMOD_LCTRL, kGreen);
     Frame(kGreen);
+    WaitForCaptures();
     const GifSummary next = ReadGif("screenrec001.gif");
-    ASSERT_TRUE(next.ok);
-    ASSERT_FALSE(next.colours.empty());
-    EXPECT_EQ(next.colours.front(), kGreen);
+    ASSERT_TRUE(next.ok) << next.error;
+    ASSERT_GE(next.Frames(), 1u);
+    EXPECT_EQ(next.At(0, 100, 100), kGreen);
     EXPECT_TRUE(ReadGif("screenrec000.gif").ok);
+}
+
+// Presses that reach the same event poll are a screenshot each, all of the
+// one frame that serves them, under numbers of their own.
+TEST_F(Capture, SeveralF12InOnePollAreAsManyFilesOfTheFrame) {
+    for (int i = 0; i < 3; ++i) PushKeyDown(SDLK_F12, KMOD_NONE);
+    Frame(BLACK);
+    LogCapture log;
+    Frame(kGreen);
+    Frame(kBlue);
+    WaitForCaptures();
+    const std::vector<std::string> lines = log.Stop();
+    ASSERT_EQ(lines.size(), 3u) << log.All();
+    for (int n = 0; n < 3; ++n) {
+        const std::string name = "screenshot00" + std::to_string(n) + ".png";
+        EXPECT_EQ(lines[n], "INFO: SYSTEM: [" + name + "] Screenshot taken successfully");
+        const Picture shot = LoadPicture(name);
+        ASSERT_TRUE(shot.loaded()) << name << ": " << shot.error;
+        EXPECT_EQ(shot.Pixel(5, 5), (WHITE)) << name;
+        EXPECT_EQ(shot.Pixel(100, 100), kGreen) << name;
+    }
+    EXPECT_FALSE(FileExists("screenshot003.png"));
+}
+
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// The worker held (through the test's hook) from the recording's start: the
+// first three frames fill its buffers, the five after them find none and are
+// not taken; once it is let go, frames are taken again. None of the five is
+// in the file, the frame before them stays on screen in their place, and the
+// delays add up to the time from the first frame to the stop, within the
+// rounding of one centisecond.
+TEST_F(Capture, ASlowWorkerCostsTheRecordingFramesNotTime) {
+    const unsigned long long droppedBefore = GetCaptureStats().framesDropped;
+    PushKeyDown(SDLK_F12, KMOD_LCTRL);
+    Frame(BLACK);
+    double firstFrom = 0, firstTo = 0;  // the first frame is taken in between
+    {
+        const HeldWorker held;
+        for (int i = 0; i < 8; ++i) {
+            if (i > 0) Sleep(0.045);
+            if (i == 0) firstFrom = GetTime();
+            Frame(i < 3 ? kRed : kGreen);
+            if (i == 0) firstTo = GetTime();
+        }
+        EXPECT_EQ(held.AwaitWaiting(), CAPTURE_WORK_RECORDING_START) << "held before the file was made";
+    }
+    WaitForCaptures();
+    for (int i = 0; i < 4; ++i) {
+        Sleep(0.045);
+        if (i == 3) PushKeyDown(SDLK_F12, KMOD_LCTRL);  // seen at the end of the last blue frame
+        Frame(kBlue);
+    }
+    Sleep(0.045);
+    const double stopFrom = GetTime();
+    Frame(kGreen);  // the stop, before this frame would be taken
+    const double stopTo = GetTime();
+    WaitForCaptures();
+    EXPECT_EQ(GetCaptureStats().framesDropped - droppedBefore, 5u);
+
+    const GifSummary gif = ReadGif("screenrec000.gif");
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_TRUE(gif.trailer);
+    ASSERT_EQ(gif.Frames(), 7u);
+    for (std::size_t i = 0; i < gif.Frames(); ++i)
+        EXPECT_EQ(gif.At(i, 100, 100), i < 3 ? kRed : kBlue) << "frame " << i;
+    EXPECT_GE(gif.delays[2], 5 * 4 + 4) << "the last red frame stays on while the others are not taken";
+    EXPECT_GE(gif.TotalDelay(), 100.0 * (stopFrom - firstTo) - 1.0);
+    EXPECT_LE(gif.TotalDelay(), 100.0 * (stopTo - firstFrom) + 1.0);
 }
 
 }  // namespace

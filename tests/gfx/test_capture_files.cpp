@@ -106,6 +106,7 @@ protected:
         Draw(false);  // nothing left in the queue from earlier tests
     }
     void TearDown() override {
+        WaitForCaptures();  // the hook is called on the capture worker
         onCaptureFile = nullptr;
         UnloadTexture(noise_);
         dir_.reset();
@@ -122,19 +123,23 @@ protected:
     // The key is seen at the end of one frame and acted on in the next; a
     // recording takes frames at least 40 ms apart and ends with the key again,
     // unless a failed write has ended it (the key would start a new one).
+    // Returns once the capture worker has written everything.
     void Capture(const CaptureKind &kind, bool noise, bool stopKey = true) {
         PushKeyDown(SDLK_F12, kind.gif ? KMOD_LCTRL : KMOD_NONE);
         Draw(noise);
         Draw(noise);
-        if (!kind.gif) return;
-        for (int i = 0; i < 4; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(45));
-            Draw(noise);
+        if (kind.gif) {
+            for (int i = 0; i < 4; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(45));
+                Draw(noise);
+            }
+            if (stopKey) {
+                PushKeyDown(SDLK_F12, KMOD_LCTRL);
+                Draw(noise);
+                Draw(noise);
+            }
         }
-        if (!stopKey) return;
-        PushKeyDown(SDLK_F12, KMOD_LCTRL);
-        Draw(noise);
-        Draw(noise);
+        WaitForCaptures();
     }
     std::unique_ptr<ScratchDir> dir_;
     Texture2D noise_{};

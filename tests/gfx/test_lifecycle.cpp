@@ -101,21 +101,7 @@ TEST_F(OwnWindow, ShippedLibraryIgnoresFakeSpikeSettings) {
     unsetenv("PLATFORM_FAKE_SPIKE_FACTOR");
 }
 
-struct CloseCase {
-    const char *name;
-    std::function<void()> push;
-};
-
-// Parameterised tests print their case by name.
-void PrintTo(const CloseCase &c, std::ostream *os) { *os << c.name; }
-
-const CloseCase kCloseCases[] = {
-    {"escape_key", [] { PushKeyDown(SDLK_ESCAPE, KMOD_NONE); }},
-    {"quit_event", [] { PushEventOfType(SDL_QUIT); }},
-    {"window_close_button", [] { PushEventOfType(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE); }},
-};
-
-class CloseRequest : public OwnWindow, public ::testing::WithParamInterface<CloseCase> {};
+class CloseRequest : public OwnWindow, public ::testing::WithParamInterface<CloseWay> {};
 
 TEST_P(CloseRequest, IsSeenByTheEventPollOfEndDrawing) {
     Open();
@@ -129,8 +115,8 @@ TEST_P(CloseRequest, IsSeenByTheEventPollOfEndDrawing) {
     EXPECT_TRUE(WindowShouldClose()) << "and it stays asked";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, CloseRequest, ::testing::ValuesIn(kCloseCases),
-                         [](const ::testing::TestParamInfo<CloseCase> &info) {
+INSTANTIATE_TEST_SUITE_P(Ways, CloseRequest, ::testing::ValuesIn(kCloseWays),
+                         [](const ::testing::TestParamInfo<CloseWay> &info) {
                              return std::string(info.param.name);
                          });
 

@@ -176,7 +176,10 @@ protected:
     bool Screenshot(int frame, platform::DecodedPng &png) {
         PushKeyDown(SDLK_F12, KMOD_NONE);
         PatternFrame(frame - 1);
-        for (int i = 0; i < 100 && !FileExists("screenshot000.png"); ++i) PatternFrame(frame);
+        for (int i = 0; i < 100 && !FileExists("screenshot000.png"); ++i) {
+            PatternFrame(frame);
+            WaitForCaptures();
+        }
         char why[128];
         return platform::DecodePngFile("screenshot000.png", png, why, sizeof why);
     }
@@ -347,6 +350,7 @@ TEST_F(ResizedWindow, RecordingSkipsFramesWhileTheWindowShowsLess) {
     PushKeyDown(SDLK_F12, KMOD_LCTRL);
     Solid(kBlue);
     Solid(kBlue);
+    WaitForCaptures();
 
     int error = 0;
     GifFileType *gif = DGifOpenFileName("screenrec000.gif", &error);
