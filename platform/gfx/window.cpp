@@ -24,6 +24,7 @@
 // drawable that the scene covers.
 #include "gfx_internal.h"
 #include "platform_stats.h"
+#include "recording_marker.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -299,8 +300,9 @@ extern "C" void EndDrawing(void) {
     // The captures read the frame as the scene drew it; the files are made
     // on the capture worker.
     RunCaptures();
-    // Whatever is shown on screen but kept out of every capture is drawn
-    // here, after the captures' reads and before the swap.
+    // Shown on screen but kept out of every capture: drawn after the
+    // captures' reads and before the swap.
+    if (GifRecording()) DrawRecordingMarker(ClockNow());
     state.inFrame = false;
     {
         const DriverTime driver;

@@ -64,9 +64,12 @@
 //             recordings: the frames taken), gl_errors.cpp (each GL step
 //             clears and takes its own errors), video_driver.cpp (which SDL
 //             video driver opens the window), exit_status.cpp (exit status 1
-//             after an InitWindow that opened no window); gfx_internal.h
-//             between them. platform_gfx_fakeclock is the same built with the
-//             test clock.
+//             after an InitWindow that opened no window), stop_signals.cpp
+//             (a hang-up asks to close, SIGPIPE ignored), recording_marker.cpp
+//             (recording_marker.h: the blinking marker over a recording
+//             window) in pixel_font.cpp (pixel_font.h, the library's own
+//             font); gfx_internal.h between them. platform_gfx_fakeclock is
+//             the same built with the test clock.
 //             platform_capture, no GL: capture_queue.cpp (the capture worker
 //             thread and its bounds, capture_queue.h), capture_files.cpp
 //             (files created and removed in a shared folder),
@@ -308,8 +311,9 @@ double GetTime(void);
 // the order they were asked for, so a capture never stalls the animation;
 // each log line ("SYSTEM: [screenshot000.png] Screenshot taken
 // successfully", "SYSTEM: Started GIF recording: ...", "SYSTEM: Stopped GIF
-// recording: ... (N frames)") comes once its file is done. Screenshots on their way to disk hold at most
-// 32 MiB of frames (always at least one); a press beyond that is served by a
+// recording: ... (N frames)") comes once its file is done. Screenshots on
+// their way to disk hold at most 32 MiB of frames (always at least one); a
+// press beyond that is served by a
 // later frame, never lost. Nothing is lost at the end either: a close asked
 // for (Esc, the close button, a stop signal) while a capture is still owed
 // waits for it, WindowShouldClose staying false for the frames it needs, at
@@ -326,7 +330,11 @@ double GetTime(void);
 // before stays on screen longer: a busy machine costs the recording frames,
 // never its real speed nor the animation's. It keeps the size the window
 // showed when it started: while the window shows another size no frame is
-// taken, and the last one stays on screen longer.
+// taken, and the last one stays on screen longer. While it runs, the window
+// (never the recording: it is drawn after the frame is taken) shows a
+// blinking marker in its bottom-left corner in every odd half second since
+// InitWindow: a maroon disc of radius 10 at (30, height - 20) and "GIF
+// RECORDING" in red, in the library's own 10-pixel font, from (50, height - 25).
 //
 // TakeScreenshot writes an opaque PNG under the given name, replacing that
 // file: inside a frame, of what has been drawn so far; outside one, of the

@@ -14,11 +14,9 @@
 #include "png_io.h"
 #include "scratch_dir.h"
 #include "virtual_display.h"
+#include "x_screen.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gif_lib.h>
 
 #include <sys/wait.h>
@@ -115,43 +113,25 @@ protected:
         SetTraceLogLevel(LOG_INFO);
         ASSERT_TRUE(IsWindowReady());
         window_ = SDL_GL_GetCurrentWindow();
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        ASSERT_TRUE(SDL_GetWindowWMInfo(window_, &info));
-        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
-        xwindow_ = info.info.x11.window;
-        x_ = XOpenDisplay(nullptr);
-        ASSERT_NE(x_, nullptr);
+        screen_.reset(new XScreen);
+        ASSERT_TRUE(screen_->Ready()) << "no X11 window, or no connection to its server";
+        xwindow_ = screen_->Window();
         PatternFrame(0);
     }
     void TearDown() override {
+        screen_.reset();
         if (IsWindowReady()) CloseWindow();
-        if (x_) XCloseDisplay(x_);
         dir_.reset();
     }
 
     // The window's size as the X server has it.
-    std::pair<int, int> ServerSize() {
-        XWindowAttributes a;
-        if (!XGetWindowAttributes(x_, xwindow_, &a)) return {0, 0};
-        return {a.width, a.height};
-    }
+    std::pair<int, int> ServerSize() { return screen_->Size(); }
     bool WaitServerSize(int w, int h, bool drawFrames) {
         return Within(3.0, [&] { return ServerSize() == std::make_pair(w, h); },
                       [&] {
                           if (drawFrames) PatternFrame(0);
                           Sleep(0.01);
                       });
-    }
-    // What the window shows, as the X server has it, at (x, y).
-    Color Shown(XImage *image, int x, int y) {
-        const unsigned long p = XGetPixel(image, x, y);
-        auto channel = [p](unsigned long mask) {
-            int shift = 0;
-            while (mask && !(mask & 1)) mask >>= 1, ++shift;
-            return int((p >> shift) & mask);
-        };
-        return Rgba(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask), 255);
     }
     // Waits until the window shows frame `frame`'s pattern over w x h (the
     // driver hands the picture to the X server on its own connection), then
@@ -160,12 +140,11 @@ protected:
         std::string difference = "no picture";
         Within(2.0,
                [&] {
-                   XImage *image = XGetImage(x_, xwindow_, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-                   if (!image) return false;
+                   const std::vector<Color> shown = screen_->Read(w, h);
+                   if (shown.empty()) return false;
                    difference = FirstDifference(
-                       w, h, [&](int x, int y) { return Shown(image, x, y); },
+                       w, h, [&](int x, int y) { return shown[std::size_t(y) * w + x]; },
                        [frame](int x, int y) { return Expected(x, y, frame); });
-                   XDestroyImage(image);
                    return difference.empty();
                },
                [] { Sleep(0.02); });
@@ -195,12 +174,12 @@ protected:
 
     std::unique_ptr<ScratchDir> dir_;
     SDL_Window *window_ = nullptr;
-    Display *x_ = nullptr;
-    Window xwindow_ = 0;
+    std::unique_ptr<XScreen> screen_;
+    unsigned long xwindow_ = 0;
 };
 
 // Runs `xdotool windowsize <window> <w> <h>` and waits for it.
-bool XdotoolResize(Window window, int w, int h) {
+bool XdotoolResize(unsigned long window, int w, int h) {
     const std::string id = std::to_string(window), ws = std::to_string(w), hs = std::to_string(h);
     const pid_t child = fork();
     if (child == 0) {
