@@ -4,11 +4,10 @@
 // and calls its length accurate without a tag too, when it is only worked out
 // from the file size; so the tag is read here. It sits in the frame just
 // before the first audio frame, where libmpg123 stands once it knows the
-// format. A file that holds
-// fewer bytes than the tag counts is walked frame by frame (headers and
-// bodies read, nothing decoded); libmpg123 then tells how many gapless
-// samples come before the frame past the last whole one, which is exactly
-// what decoding gives. The walk moves the decoder on, so the file is opened
+// format. A file that holds fewer bytes than the tag counts is walked frame
+// by frame (headers and bodies read, nothing decoded); libmpg123 then tells
+// how many gapless samples come before the frame past the last whole one,
+// which is exactly what decoding gives. The walk moves the decoder on, so the file is opened
 // afresh after it, as a loop over a joined file does.
 #include "mp3_length.h"
 

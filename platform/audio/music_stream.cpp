@@ -24,10 +24,7 @@ Mp3Decoder *DecoderOf(const Music &music) {
 struct Length {
     char text[32];
     Length(unsigned frames, unsigned rate) {
-        const unsigned long long ms =
-            rate ? (unsigned long long)(frames) * 1000ULL / rate +
-                       ((unsigned long long)(frames) * 1000ULL % rate * 2 >= rate ? 1 : 0)
-                 : 0;
+        const unsigned long long ms = rate ? (frames * 1000ULL + rate / 2) / rate : 0;
         std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", ms / 60000, ms / 1000 % 60, ms % 1000);
     }
 };

@@ -9,6 +9,7 @@
 #include <execinfo.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -149,7 +150,7 @@ METER_CODE void *memalign(std::size_t alignment, std::size_t n) {
 METER_CODE void *aligned_alloc(std::size_t alignment, std::size_t n) { return memalign(alignment, n); }
 METER_CODE int posix_memalign(void **out, std::size_t alignment, std::size_t n) {
     *out = memalign(alignment, n);
-    return *out ? 0 : 12;  // ENOMEM
+    return *out ? 0 : ENOMEM;
 }
 void free(void *p) {
     if (p && Metered()) Gave(malloc_usable_size(p));
